@@ -1,0 +1,8 @@
+// The program's name for the strict readers' failure.
+#pragma once
+
+#include "json/read_error.h"
+
+namespace vl::records {
+using JsonReadError = strictjson::ReadError;
+}  // namespace vl::records
