@@ -1,0 +1,109 @@
+#include "forgiving/alias_command.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace vl::forgiving {
+
+namespace {
+
+constexpr std::string_view kNoAliases =
+    "(no aliases -- add one with `vorrel-linear alias add <name> <canonical>`)\n";
+constexpr std::string_view kNoSegments =
+    "error: alias canonical must be at least one segment (e.g. \"issue get\")";
+
+AliasOutcome refused(int status, std::string message) {
+    return AliasOutcome{{}, std::move(message) + "\n", status};
+}
+
+AliasOutcome persist_failure(const AliasIoError& error) {
+    return refused(1, "error: failed to persist aliases: " + error.message);
+}
+
+std::string joined(const std::vector<std::string>& words) {
+    std::string out;
+    for (const auto& word : words) {
+        if (&word != &words.front()) out += ' ';
+        out += word;
+    }
+    return out;
+}
+
+size_t scalar_count(std::string_view text) {
+    return static_cast<size_t>(std::ranges::count_if(text, [](char c) { return !U8_IS_TRAIL(c); }));
+}
+
+AliasOutcome run(const ListAliases&) {
+    return AliasOutcome{alias_list_text(load_aliases()), {}, 0};
+}
+
+AliasOutcome run(const AddAlias& command) {
+    if (command.canonical.empty()) return refused(2, std::string(kNoSegments));
+    // Refused before the registry is read, so a bad definition can't touch the file.
+    for (const auto& segment : command.canonical) {
+        if (!is_allowed_segment(segment)) {
+            return refused(2,
+                           "error: alias canonical segment '" + segment + "' contains disallowed characters");
+        }
+    }
+    auto registry = load_aliases_for_update();
+    if (!registry) return persist_failure(registry.error());
+    registry->insert_or_assign(command.alias, command.canonical);
+    if (auto saved = save_aliases(*registry); !saved) return persist_failure(saved.error());
+    return AliasOutcome{"alias added: " + command.alias + " -> " + joined(command.canonical) + "\n", {}, 0};
+}
+
+AliasOutcome run(const RemoveAlias& command) {
+    auto registry = load_aliases_for_update();
+    if (!registry) return persist_failure(registry.error());
+    if (registry->erase(command.alias) == 0) return refused(1, "error: no such alias: " + command.alias);
+    if (auto saved = save_aliases(*registry); !saved) return persist_failure(saved.error());
+    return AliasOutcome{"alias removed: " + command.alias + "\n", {}, 0};
+}
+
+}  // namespace
+
+bool is_allowed_segment(std::string_view segment) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(segment.data());
+    const auto length = static_cast<int32_t>(segment.size());
+    for (int32_t i = 0; i < length;) {
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0) return false;
+        if (c == '_' || c == '-' || u_hasBinaryProperty(c, UCHAR_ALPHABETIC)) continue;
+        const auto category = u_charType(c);
+        if (category != U_DECIMAL_DIGIT_NUMBER && category != U_LETTER_NUMBER && category != U_OTHER_NUMBER) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string alias_list_text(const AliasRegistry& registry) {
+    if (registry.empty()) return std::string(kNoAliases);
+    std::vector<const AliasRegistry::value_type*> entries;
+    entries.reserve(registry.size());
+    size_t width = 0;
+    for (const auto& entry : registry) {
+        entries.push_back(&entry);
+        width = std::max(width, entry.first.size());
+    }
+    std::ranges::sort(entries, {}, [](const auto* entry) -> const std::string& { return entry->first; });
+    // The column is as many characters as the longest name has bytes, so a
+    // name of multi-byte characters gets more room than it needs, never less.
+    std::string out;
+    for (const auto* entry : entries) {
+        out += "  " + entry->first + std::string(width - scalar_count(entry->first), ' ') + "  -> ";
+        out += joined(entry->second) + "\n";
+    }
+    return out;
+}
+
+AliasOutcome cmd_alias(const AliasAction& action) {
+    return std::visit([](const auto& command) { return run(command); }, action);
+}
+
+}  // namespace vl::forgiving

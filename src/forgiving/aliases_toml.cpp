@@ -1,0 +1,474 @@
+#include "forgiving/aliases_toml.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <toml++/toml.h>
+#include <unicode/utf8.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <system_error>
+#include <utility>
+
+namespace vl::forgiving {
+
+namespace {
+
+constexpr std::string_view kPathVariable = "VORREL_LINEAR_ALIASES_PATH";
+constexpr std::string_view kNameAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr int kTemporaryNameTries = 65536;
+
+// ---- small system helpers ---------------------------------------------------
+
+std::string os_error(int error_number) {
+    return std::system_category().message(error_number) + " (os error " + std::to_string(error_number) + ")";
+}
+
+AliasIoError io_error(std::string message) {
+    return AliasIoError{std::move(message)};
+}
+
+std::string hex_escape(std::string_view prefix, unsigned value, int min_digits, bool upper = false) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, upper ? "%0*X" : "%0*x", min_digits, value);
+    return std::string(prefix) + digits;
+}
+
+bool valid_utf8(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    for (int32_t i = 0; i < length;) {
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0) return false;
+    }
+    return true;
+}
+
+// A path between double quotes, readable whatever bytes it holds.
+std::string quoted_path(std::string_view path) {
+    std::string out = "\"";
+    const auto* bytes = reinterpret_cast<const uint8_t*>(path.data());
+    const auto length = static_cast<int32_t>(path.size());
+    for (int32_t i = 0; i < length;) {
+        const int32_t start = i;
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0) {
+            for (int32_t j = start; j < i; ++j) out += hex_escape("\\x", bytes[j], 2);
+        } else if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7f) {
+            out += hex_escape("\\u{", static_cast<unsigned>(c), 1) + "}";
+        } else {
+            out.append(path.substr(start, i - start));
+        }
+    }
+    return out + "\"";
+}
+
+// Every component but the last, as the file system sees it; none for the
+// empty path and the root, the empty text for a bare file name.
+std::optional<std::string> parent_of(std::string_view path) {
+    while (path.size() > 1 && path.ends_with('/')) path.remove_suffix(1);
+    if (path.empty() || path == "/") return std::nullopt;
+    const auto slash = path.rfind('/');
+    if (slash == std::string_view::npos) return std::string();
+    auto parent = path.substr(0, slash);
+    while (parent.size() > 1 && parent.ends_with('/')) parent.remove_suffix(1);
+    return std::string(parent.empty() ? "/" : parent);
+}
+
+bool is_directory(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// mkdir -p: missing ancestors first; a directory that is already there is fine.
+std::expected<void, AliasIoError> create_directories(const std::string& path) {
+    if (path.empty()) return {};
+    if (::mkdir(path.c_str(), 0777) == 0) return {};
+    int error_number = errno;
+    if (error_number != ENOENT) {
+        if (is_directory(path)) return {};
+        return std::unexpected(io_error(os_error(error_number)));
+    }
+    const auto parent = parent_of(path);
+    if (!parent) return std::unexpected(io_error(os_error(error_number)));
+    if (auto made = create_directories(*parent); !made) return made;
+    if (::mkdir(path.c_str(), 0777) == 0 || is_directory(path)) return {};
+    return std::unexpected(io_error(os_error(errno)));
+}
+
+AliasIoError at_path(std::string_view what, std::string_view path) {
+    return io_error(std::string(what) + " at path " + quoted_path(path));
+}
+
+std::expected<std::string, AliasIoError> absolute_directory(const std::string& directory) {
+    if (directory.starts_with('/')) return directory;
+    std::string cwd(256, '\0');
+    while (::getcwd(cwd.data(), cwd.size()) == nullptr) {
+        if (errno != ERANGE) return std::unexpected(io_error(os_error(errno)));
+        cwd.resize(cwd.size() * 2);
+    }
+    cwd.resize(cwd.find('\0'));
+    if (directory.empty()) return cwd;
+    return cwd.ends_with('/') ? cwd + directory : cwd + "/" + directory;
+}
+
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+    // Closes now so that a late write error (NFS reports some only here) is seen.
+    bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
+
+  private:
+    int fd_;
+};
+
+bool write_all(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        text.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+std::expected<std::string, int> read_whole_file(const std::string& path) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) return std::unexpected(errno);
+    std::string text;
+    std::array<char, 16384> buffer;
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), buffer.data(), buffer.size());
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return std::unexpected(errno);
+        }
+        if (got == 0) return text;
+        text.append(buffer.data(), static_cast<size_t>(got));
+    }
+}
+
+std::string random_temporary_name() {
+    static std::mt19937_64 generator{std::random_device{}()};
+    std::uniform_int_distribution<size_t> pick(0, kNameAlphabet.size() - 1);
+    std::string name = ".aliases.";
+    for (int i = 0; i < 6; ++i) name += kNameAlphabet[pick(generator)];
+    return name + ".toml.tmp";
+}
+
+// ---- reading ---------------------------------------------------------------
+
+std::optional<std::vector<std::string>> strings_of(const toml::array& array) {
+    std::vector<std::string> strings;
+    strings.reserve(array.size());
+    for (const auto& element : array) {
+        const auto* text = element.as_string();
+        if (text == nullptr) return std::nullopt;
+        strings.push_back(text->get());
+    }
+    return strings;
+}
+
+// Every top-level key an alias, every value an array of strings.
+std::optional<AliasRegistry> read_map_form(const toml::table& document) {
+    AliasRegistry registry;
+    for (const auto& [key, value] : document) {
+        const auto* array = value.as_array();
+        if (array == nullptr) return std::nullopt;
+        auto segments = strings_of(*array);
+        if (!segments) return std::nullopt;
+        registry.emplace(std::string(key.str()), std::move(*segments));
+    }
+    return registry;
+}
+
+// alias = [ {name, canonical} or [name, canonical, ...], ... ]; later entries win.
+std::optional<AliasRegistry> read_entry_list_form(const toml::table& document) {
+    const auto* entries = document.get_as<toml::array>("alias");
+    if (entries == nullptr) return std::nullopt;
+    AliasRegistry registry;
+    for (const auto& entry : *entries) {
+        const toml::value<std::string>* name = nullptr;
+        const toml::array* canonical = nullptr;
+        if (const auto* table = entry.as_table()) {
+            name = table->get_as<std::string>("name");
+            canonical = table->get_as<toml::array>("canonical");
+        } else if (const auto* pair = entry.as_array(); pair != nullptr && pair->size() >= 2) {
+            name = (*pair)[0].as_string();
+            canonical = (*pair)[1].as_array();
+        }
+        if (name == nullptr || canonical == nullptr) return std::nullopt;
+        auto segments = strings_of(*canonical);
+        if (!segments) return std::nullopt;
+        registry.insert_or_assign(name->get(), std::move(*segments));
+    }
+    return registry;
+}
+
+// The registry in the file, the empty one when there is no file, or why a
+// file that is there did not load.
+std::expected<AliasRegistry, std::string> read_registry(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return AliasRegistry{};
+        return std::unexpected(os_error(errno));
+    }
+    auto text = read_whole_file(path);
+    if (!text) return std::unexpected(os_error(text.error()));
+    if (!valid_utf8(*text)) return std::unexpected("not valid UTF-8");
+
+    toml::table document;
+    try {
+        document = toml::parse(*text);
+    } catch (const toml::parse_error& error) {
+        const auto& where = error.source().begin;
+        return std::unexpected("not valid TOML: " + std::string(error.description()) + " (line " +
+                               std::to_string(where.line) + ", column " + std::to_string(where.column) + ")");
+    }
+    if (auto registry = read_map_form(document); registry && !registry->empty()) return std::move(*registry);
+    if (auto registry = read_entry_list_form(document)) return std::move(*registry);
+    // A file without keys is what saving the empty registry leaves behind.
+    if (document.empty()) return AliasRegistry{};
+    return std::unexpected("neither a table of aliases nor a list of [[alias]] entries");
+}
+
+// ---- writing ----------------------------------------------------------------
+
+bool is_bare_key_char(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+}
+
+// TOML forbids these raw in every string but the multi-line ones, which take
+// a line feed; the tab is allowed everywhere.
+bool is_control(char c, bool line_feed_allowed) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code == '\t' || (line_feed_allowed && code == '\n')) return false;
+    return code < 0x20 || code == 0x7f;
+}
+
+bool has_control(std::string_view text, bool line_feed_allowed) {
+    return std::ranges::any_of(text, [&](char c) { return is_control(c, line_feed_allowed); });
+}
+
+bool holds(std::string_view text, std::string_view what) {
+    return text.find_first_of(what) != text.npos;
+}
+
+// The body of a basic string; a multi-line one keeps its line feeds and
+// escapes only the quote that would close it.
+std::string escaped(std::string_view text, bool multi_line) {
+    std::string out;
+    int quote_run = 0;
+    for (const char c : text) {
+        const int run = std::exchange(quote_run, 0);
+        switch (c) {
+            case '\b':
+                out += "\\b";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += multi_line ? "\n" : "\\n";
+                break;
+            case '"':
+                if (multi_line && run < 2) {
+                    out += '"';
+                    quote_run = run + 1;
+                } else {
+                    out += "\\\"";
+                }
+                break;
+            default:
+                if (is_control(c, false)) {
+                    out += hex_escape("\\u", static_cast<unsigned char>(c), 4, true);
+                } else {
+                    out += c;
+                }
+        }
+    }
+    return out;
+}
+
+std::string enclosed(std::string_view delimiter, std::string_view body, bool opening_line_feed = false) {
+    std::string out(delimiter);
+    if (opening_line_feed) out += '\n';
+    out += body;
+    out += delimiter;
+    return out;
+}
+
+std::string array_text(const std::vector<std::string>& segments) {
+    if (segments.empty()) return "[]";
+    if (segments.size() == 1) return "[" + toml_string(segments.front()) + "]";
+    std::string out = "[\n";
+    for (const auto& segment : segments) out += "    " + toml_string(segment) + ",\n";
+    return out + "]";
+}
+
+std::optional<std::string> string_variable(std::string_view name) {
+    const char* value = std::getenv(std::string(name).c_str());
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+}
+
+}  // namespace
+
+std::string toml_key(std::string_view name) {
+    if (!name.empty() && std::ranges::all_of(name, is_bare_key_char)) return std::string(name);
+    if (!has_control(name, false)) {
+        if (!holds(name, "\\\"")) return enclosed("\"", name);
+        if (!holds(name, "'")) return enclosed("'", name);
+    }
+    return enclosed("\"", escaped(name, false));
+}
+
+std::string toml_string(std::string_view value) {
+    const bool line_feed = holds(value, "\n");
+    if (!has_control(value, true)) {
+        if (!line_feed && !holds(value, "\"\\")) return enclosed("\"", value);
+        if (!line_feed && !holds(value, "'")) return enclosed("'", value);
+        if (!holds(value, "\\") && !value.contains("\"\"\"")) return enclosed("\"\"\"", value, line_feed);
+        if (!value.contains("'''")) return enclosed("'''", value, line_feed);
+    }
+    if (line_feed) return enclosed("\"\"\"", escaped(value, true), true);
+    return enclosed("\"", escaped(value, false));
+}
+
+std::string aliases_to_toml(const AliasRegistry& registry) {
+    // The map has no order of its own; sorting keeps saved files stable.
+    std::vector<const AliasRegistry::value_type*> entries;
+    entries.reserve(registry.size());
+    for (const auto& entry : registry) entries.push_back(&entry);
+    std::ranges::sort(entries, {}, [](const auto* entry) -> const std::string& { return entry->first; });
+    std::string text;
+    for (const auto* entry : entries)
+        text += toml_key(entry->first) + " = " + array_text(entry->second) + "\n";
+    return text;
+}
+
+std::optional<std::string> aliases_path() {
+    if (auto path = string_variable(kPathVariable)) return path;
+    auto home = string_variable("HOME");
+    if (!home) return std::nullopt;
+    if (!home->empty() && !home->ends_with('/')) *home += '/';
+    return *home + ".vorrel-linear/aliases.toml";
+}
+
+AliasRegistry load_aliases_from(std::string_view path) {
+    return read_registry(std::string(path)).value_or(AliasRegistry{});
+}
+
+std::expected<AliasRegistry, AliasIoError> load_aliases_for_update_from(std::string_view path) {
+    auto registry = read_registry(std::string(path));
+    if (registry) return std::move(*registry);
+    return std::unexpected(io_error("refusing to replace " + quoted_path(path) +
+                                    ", which could not be loaded: " + registry.error()));
+}
+
+AliasRegistry load_aliases() {
+    const auto path = aliases_path();
+    return path ? load_aliases_from(*path) : AliasRegistry{};
+}
+
+std::expected<AliasRegistry, AliasIoError> load_aliases_for_update() {
+    const auto path = aliases_path();
+    return path ? load_aliases_for_update_from(*path) : AliasRegistry{};
+}
+
+AliasIoError persist_error(int error_number) {
+    return io_error("failed to persist temporary file: " + os_error(error_number));
+}
+
+std::expected<void, AliasIoError> save_aliases(const AliasRegistry& registry) {
+    const auto path = aliases_path();
+    if (!path) return std::unexpected(io_error("no HOME"));
+    return save_aliases_to(*path, registry);
+}
+
+std::expected<void, AliasIoError> save_aliases_to(std::string_view path_view, const AliasRegistry& registry) {
+    const std::string path(path_view);
+    const auto parent = parent_of(path);
+    if (!parent) return std::unexpected(io_error("no directory for " + quoted_path(path)));
+    if (auto made = create_directories(*parent); !made) return made;
+    const std::string text = aliases_to_toml(registry);
+    const auto directory = absolute_directory(*parent);
+    if (!directory) return std::unexpected(directory.error());
+    FileDescriptor directory_fd(::open(directory->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory_fd.get() < 0) {
+        return std::unexpected(at_path(os_error(errno), *directory));
+    }
+
+    // Exclusive creation, and every write through the descriptor it gave:
+    // nothing can slip a file or link in under that name between the two.
+    std::string temporary;
+    FileDescriptor fd;
+    for (int tries = 0;; ++tries) {
+        if (tries == kTemporaryNameTries) {
+            return std::unexpected(at_path("too many temporary files exist", *directory));
+        }
+        temporary = *directory + (directory->ends_with('/') ? "" : "/") + random_temporary_name();
+        fd = FileDescriptor(::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        if (fd.get() >= 0) break;
+        if (errno != EEXIST) {
+            return std::unexpected(at_path(os_error(errno), temporary));
+        }
+    }
+
+    // The whole text reaches the disk before the rename, so a crash leaves
+    // either the old registry or the complete new one, never an empty file.
+    if (!write_all(fd.get(), text) || ::fsync(fd.get()) != 0 || !fd.close()) {
+        const int error_number = errno;
+        ::unlink(temporary.c_str());
+        return std::unexpected(io_error(os_error(error_number)));
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int error_number = errno;
+        ::unlink(temporary.c_str());
+        return std::unexpected(persist_error(error_number));
+    }
+    // Makes the rename itself durable; a file system that can't sync a
+    // directory says EINVAL, and then there is nothing more to do.
+    if (::fsync(directory_fd.get()) != 0 && errno != EINVAL) {
+        return std::unexpected(io_error(os_error(errno)));
+    }
+    return {};
+}
+
+}  // namespace vl::forgiving
