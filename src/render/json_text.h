@@ -1,0 +1,35 @@
+// Pretty JSON texts as the output formats print them, each with the line
+// break that ends it on standard output.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <span>
+#include <string>
+
+#include "records/writer.h"
+
+namespace vl::render {
+
+// A list of records as a pretty JSON array ("[]" when empty) and a newline.
+template <class R>
+std::string pretty_list_line(std::span<const R> list) {
+    records::PrettyWriter writer;
+    writer.begin_array();
+    for (const R& record : list) records::write_record(record, writer);
+    writer.end_array();
+    return std::move(writer).take() + "\n";
+}
+
+// One record as pretty JSON and a newline.
+template <class R>
+std::string pretty_record_line(const R& record) {
+    return records::to_pretty_json(record) + "\n";
+}
+
+// A generic value (a JSON-LD document, a context) as pretty JSON with its
+// keys in sorted order, and a newline.
+inline std::string pretty_value_line(const nlohmann::json& value) {
+    return records::value_to_pretty_json(value) + "\n";
+}
+
+}  // namespace vl::render

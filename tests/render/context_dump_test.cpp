@@ -1,0 +1,98 @@
+#include "render/context_dump.h"
+
+#include <gtest/gtest.h>
+
+#include "render/contexts.h"
+
+namespace {
+
+using namespace vl::render;
+
+constexpr std::string_view kLinearContextText = R"({
+  "@vocab": "https://linear.app/schema/v1/",
+  "assignee": {
+    "@id": "schema:Person",
+    "@type": "@id"
+  },
+  "createdAt": {
+    "@id": "schema:dateCreated",
+    "@type": "xsd:dateTime"
+  },
+  "description": "http://purl.org/dc/terms/description",
+  "dueDate": {
+    "@id": "schema:dueDate",
+    "@type": "xsd:date"
+  },
+  "identifier": "https://linear.app/schema/v1/identifier",
+  "priority": "http://schema.org/priorityValue",
+  "state": {
+    "@id": "schema:WorkflowState",
+    "@type": "@id"
+  },
+  "team": {
+    "@id": "schema:Team",
+    "@type": "@id"
+  },
+  "title": "http://purl.org/dc/terms/title",
+  "updatedAt": {
+    "@id": "schema:dateModified",
+    "@type": "xsd:dateTime"
+  },
+  "url": "http://schema.org/url"
+}
+)";
+
+constexpr std::string_view kCommentContextText = R"({
+  "@vocab": "https://linear.app/schema/v1/",
+  "body": "http://rdfs.org/sioc/specs/forum/#content",
+  "createdAt": {
+    "@id": "schema:dateCreated",
+    "@type": "xsd:dateTime"
+  },
+  "user": {
+    "@id": "schema:Person",
+    "@type": "@id"
+  }
+}
+)";
+
+TEST(ContextDump, PrintsTheKindsContextAsPrettyJsonWithSortedTerms) {
+    struct Case {
+        std::string_view kind, out;
+    };
+    const Case cases[] = {
+        {"comment", kCommentContextText},      {"issue", kLinearContextText},
+        {"workflowState", kLinearContextText}, {"user", kLinearContextText},
+        {"attachment", kLinearContextText},
+    };
+    for (const auto& c : cases) {
+        const ContextDump dump = context_dump(c.kind);
+        EXPECT_EQ(dump.out, c.out) << c.kind;
+        EXPECT_EQ(dump.err, "") << c.kind;
+        EXPECT_EQ(dump.status, 0) << c.kind;
+    }
+}
+
+TEST(ContextDump, RefusesKindsWithoutAContextNamingThemAsTyped) {
+    for (std::string_view kind : {"team", "Issue", "workflowstate", "status", "", "comments", "issue "}) {
+        const ContextDump dump = context_dump(kind);
+        EXPECT_EQ(dump.out, "") << kind;
+        EXPECT_EQ(dump.err,
+                  "error: unknown resource kind '" + std::string(kind) + "' (try: issue, comment)\n");
+        EXPECT_EQ(dump.status, 2) << kind;
+    }
+}
+
+TEST(Contexts, SettingAndSizesMatchTheVocabularies) {
+    EXPECT_EQ(kLinearNamespace.size(), 29u);
+    EXPECT_EQ(linear_context().size(), 12u);
+    EXPECT_EQ(comment_context().size(), 4u);
+    // Each call is a fresh object: changing one does not touch the next.
+    auto context = linear_context();
+    context["extra"] = 1;
+    EXPECT_EQ(linear_context().size(), 12u);
+    EXPECT_EQ(context_for_kind("project"), linear_context());
+    EXPECT_EQ(context_for_kind("comment"), comment_context());
+}
+
+}  // namespace
