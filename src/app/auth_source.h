@@ -1,0 +1,51 @@
+// Where the outside tool's configuration file lives, and the one error type
+// of reading it, writing it and resolving the API key.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "records/json_read_error.h"
+
+namespace vl::app {
+
+class AuthSourceError {
+  public:
+    enum class Kind { NoKeyFound, SourceIo, ConfigMalformed, OpReturnedNoKey };
+
+    static AuthSourceError no_key_found() { return {Kind::NoKeyFound, {}}; }
+    // Also for failures while writing the file.
+    static AuthSourceError source_io(const std::error_code& error) {
+        return {Kind::SourceIo, error.message()};
+    }
+    // The reader's message with its position. The readers never quote the
+    // document, so a malformed file's key can't leak into the message.
+    static AuthSourceError config_malformed(const records::JsonReadError& error) {
+        return {Kind::ConfigMalformed, error.display()};
+    }
+    static AuthSourceError op_returned_no_key() { return {Kind::OpReturnedNoKey, {}}; }
+
+    Kind kind() const { return kind_; }
+    // The I/O or JSON error's own text; empty for the other kinds.
+    const std::string& detail() const { return detail_; }
+    // The fixed message of the kind, filled with the detail. The file is
+    // always named with "~", whatever HOME holds.
+    std::string message() const;
+
+    bool operator==(const AuthSourceError&) const = default;
+
+  private:
+    AuthSourceError(Kind kind, std::string detail) : kind_(kind), detail_(std::move(detail)) {}
+
+    Kind kind_;
+    std::string detail_;
+};
+
+// $HOME/.linearctl/config.json with HOME taken as it is (an empty HOME gives
+// the relative ".linearctl/config.json"); none when HOME is not set.
+std::optional<std::filesystem::path> linearctl_config_path();
+
+}  // namespace vl::app

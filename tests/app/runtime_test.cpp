@@ -1,0 +1,101 @@
+#include "app/runtime.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "app/process.h"
+
+namespace vl::app {
+namespace {
+
+struct Captured {
+    std::string output;  // standard output and standard error on one pipe
+    int status = -1;
+};
+
+// Runs `body` in a child whose standard output and standard error share one
+// pipe, as they would on a terminal, and collects what arrives.
+Captured run_in_child(const std::function<void()>& body) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {};
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        ::dup2(fds[1], STDOUT_FILENO);
+        ::dup2(fds[1], STDERR_FILENO);
+        ::close(fds[1]);
+        body();
+        std::_Exit(99);
+    }
+    ::close(fds[1]);
+    Captured captured;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) captured.output.append(buffer, n);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    captured.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return captured;
+}
+
+TEST(Process, WritesWholeLinesInOrderAndFlushesThePartialLineAtExit) {
+    const Captured captured = run_in_child([] {
+        setup_process();
+        std::fputs("one\n", stdout);
+        std::fputs("two\n", stderr);
+        std::fputs("three", stdout);
+        std::fputs("four\n", stderr);
+        exit_process(3);
+    });
+    EXPECT_EQ(captured.output, "one\ntwo\nfour\nthree");
+    EXPECT_EQ(captured.status, 3);
+}
+
+TEST(Process, AWriteIntoAClosedPipeDoesNotEndTheProcess) {
+    EXPECT_EXIT(
+        {
+            setup_process();
+            int fds[2];
+            if (::pipe(fds) != 0) std::_Exit(98);
+            ::close(fds[0]);
+            ::dup2(fds[1], STDOUT_FILENO);
+            std::fputs("lost\n", stdout);
+            std::fputs("lost too", stdout);
+            exit_process(0);
+        },
+        testing::ExitedWithCode(0), "^$");
+}
+
+std::expected<void, StartupError> failing_startup() {
+    return std::unexpected(StartupError{"no threads left"});
+}
+
+void run_ending_with_7(int, char**) {
+    std::fputs("ran", stdout);
+    exit_process(7);
+}
+
+TEST(StartProcess, AFailedStartUpEndsWith101BeforeTheRun) {
+    char name[] = "vorrel-linear";
+    char* argv[] = {name, nullptr};
+    const Captured captured =
+        run_in_child([&] { start_process(1, argv, failing_startup, run_ending_with_7); });
+    EXPECT_EQ(captured.output, "error: Failed building the Runtime: no threads left\n");
+    EXPECT_EQ(captured.status, kRuntimeFailureStatus);
+}
+
+TEST(StartProcess, RunsTheRunAfterTheGlobalStartUp) {
+    const Captured captured =
+        run_in_child([] { start_process(0, nullptr, global_startup, run_ending_with_7); });
+    EXPECT_EQ(captured.output, "ran");
+    EXPECT_EQ(captured.status, 7);
+}
+
+}  // namespace
+}  // namespace vl::app
