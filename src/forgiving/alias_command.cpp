@@ -10,17 +10,29 @@ namespace vl::forgiving {
 
 namespace {
 
+// Every text the command prints; "{}" stands for the value filled in.
 constexpr std::string_view kNoAliases =
     "(no aliases -- add one with `vorrel-linear alias add <name> <canonical>`)\n";
 constexpr std::string_view kNoSegments =
     "error: alias canonical must be at least one segment (e.g. \"issue get\")";
+constexpr std::string_view kDisallowedSegment =
+    "error: alias canonical segment '{}' contains disallowed characters";
+constexpr std::string_view kPersistFailed = "error: failed to persist aliases: {}";
+constexpr std::string_view kNoSuchAlias = "error: no such alias: {}";
+constexpr std::string_view kAdded = "alias added: {}\n";
+constexpr std::string_view kRemoved = "alias removed: {}\n";
+
+std::string filled(std::string_view text, std::string_view value) {
+    const auto hole = text.find("{}");
+    return std::string(text.substr(0, hole)).append(value).append(text.substr(hole + 2));
+}
 
 AliasOutcome refused(int status, std::string message) {
     return AliasOutcome{{}, std::move(message) + "\n", status};
 }
 
 AliasOutcome persist_failure(const AliasIoError& error) {
-    return refused(1, "error: failed to persist aliases: " + error.message);
+    return refused(1, filled(kPersistFailed, error.message));
 }
 
 std::string joined(const std::vector<std::string>& words) {
@@ -45,23 +57,22 @@ AliasOutcome run(const AddAlias& command) {
     // Refused before the registry is read, so a bad definition can't touch the file.
     for (const auto& segment : command.canonical) {
         if (!is_allowed_segment(segment)) {
-            return refused(2,
-                           "error: alias canonical segment '" + segment + "' contains disallowed characters");
+            return refused(2, filled(kDisallowedSegment, segment));
         }
     }
     auto registry = load_aliases_for_update();
     if (!registry) return persist_failure(registry.error());
     registry->insert_or_assign(command.alias, command.canonical);
     if (auto saved = save_aliases(*registry); !saved) return persist_failure(saved.error());
-    return AliasOutcome{"alias added: " + command.alias + " -> " + joined(command.canonical) + "\n", {}, 0};
+    return AliasOutcome{filled(kAdded, command.alias + " -> " + joined(command.canonical)), {}, 0};
 }
 
 AliasOutcome run(const RemoveAlias& command) {
     auto registry = load_aliases_for_update();
     if (!registry) return persist_failure(registry.error());
-    if (registry->erase(command.alias) == 0) return refused(1, "error: no such alias: " + command.alias);
+    if (registry->erase(command.alias) == 0) return refused(1, filled(kNoSuchAlias, command.alias));
     if (auto saved = save_aliases(*registry); !saved) return persist_failure(saved.error());
-    return AliasOutcome{"alias removed: " + command.alias + "\n", {}, 0};
+    return AliasOutcome{filled(kRemoved, command.alias), {}, 0};
 }
 
 }  // namespace
