@@ -1,0 +1,77 @@
+// Black-box runs of the built program: given words, environment, standard
+// input and, where it matters, a terminal; the exact standard output,
+// standard error and exit status come back for comparison.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vl::e2e {
+
+struct Outcome {
+    std::string out;
+    std::string err;
+    int status = 0;  // the exit code, or 128 + the signal that ended the program
+
+    bool operator==(const Outcome&) const = default;
+};
+
+void PrintTo(const Outcome& outcome, std::ostream* os);
+
+enum class Terminal {
+    None,             // standard output and standard error are separate pipes
+    Stdout,           // standard output is a terminal, standard error a pipe
+    StdoutAndStderr,  // both on one terminal; everything arrives in `out`
+};
+
+// A temporary HOME, removed with everything in it at the end of the test.
+// Its bin/ comes first on the PATH of every run, for fake outside tools.
+class Sandbox {
+  public:
+    Sandbox();
+    ~Sandbox();
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
+
+    const std::filesystem::path& home() const { return home_; }
+    std::filesystem::path bin() const { return home_ / "bin"; }
+
+    // Writes `content` to `relative` under HOME, creating directories on the
+    // way, with the given permission bits.
+    std::filesystem::path write(std::string_view relative, std::string_view content,
+                                std::filesystem::perms perms = std::filesystem::perms(0644)) const;
+    // An executable script named `name` in bin/.
+    std::filesystem::path install_tool(std::string_view name, std::string_view script) const;
+    // The file's content, or none when it can't be read.
+    std::optional<std::string> read(std::string_view relative) const;
+
+  private:
+    std::filesystem::path home_;
+};
+
+struct Invocation {
+    std::vector<std::string> words{};
+    // Changes to the environment: a value sets the variable, none removes
+    // it. Every run starts from HOME (the sandbox), PATH (the sandbox's bin/,
+    // then the system's) and the sanitizers' settings, nothing else.
+    std::map<std::string, std::optional<std::string>> env{};
+    std::string stdin_text{};
+    Terminal terminal = Terminal::None;
+    // Standard output is a pipe whose reader is gone before the program starts.
+    bool closed_stdout = false;
+    // The program's first argument; the binary's path when not given.
+    std::optional<std::string> program_name{};
+    // Start with no argument list at all (the kernel may supply an empty name).
+    bool empty_argv = false;
+};
+
+// Runs the program built as VL_BINARY. A run that takes longer than half a
+// minute is killed and comes back with status -1.
+Outcome run(const Sandbox& sandbox, const Invocation& invocation);
+
+}  // namespace vl::e2e

@@ -1,0 +1,32 @@
+// The process as a whole: its standard streams, a closed pipe, and start-up
+// in a bare environment.
+#include <gtest/gtest.h>
+
+#include "e2e/harness.h"
+
+namespace vl::e2e {
+namespace {
+
+const Outcome kVersion{"vorrel-linear 0.2.0\n\n", "", 0};
+
+TEST(Process, VersionEndsWithAnEmptyLineOnAPipeAndOnATerminal) {
+    Sandbox sandbox;
+    EXPECT_EQ(run(sandbox, {.words = {"version"}}), kVersion);
+    EXPECT_EQ(run(sandbox, {.words = {"version"}, .terminal = Terminal::Stdout}), kVersion);
+    EXPECT_EQ(run(sandbox, {.words = {"version"}, .terminal = Terminal::StdoutAndStderr}), kVersion);
+}
+
+TEST(Process, OutputIntoAClosedPipeNeitherKillsNorFailsTheRun) {
+    Sandbox sandbox;
+    EXPECT_EQ(run(sandbox, {.words = {"version"}, .closed_stdout = true}), (Outcome{"", "", 0}));
+}
+
+TEST(Process, StartsWithoutHomeOrPath) {
+    Sandbox sandbox;
+    EXPECT_EQ(run(sandbox, {.words = {"version"}, .env = {{"HOME", std::nullopt}, {"PATH", std::nullopt}}}),
+              kVersion);
+    EXPECT_EQ(run(sandbox, {.words = {"version"}, .program_name = "vl"}), kVersion);
+}
+
+}  // namespace
+}  // namespace vl::e2e
