@@ -1,0 +1,281 @@
+#include "render/issue_output.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using namespace vl::records;
+using namespace vl::render;
+
+// The "@context" member of every document, as pretty JSON at one level in.
+constexpr std::string_view kContextMember = R"(  "@context": {
+    "@vocab": "https://linear.app/schema/v1/",
+    "assignee": {
+      "@id": "schema:Person",
+      "@type": "@id"
+    },
+    "createdAt": {
+      "@id": "schema:dateCreated",
+      "@type": "xsd:dateTime"
+    },
+    "description": "http://purl.org/dc/terms/description",
+    "dueDate": {
+      "@id": "schema:dueDate",
+      "@type": "xsd:date"
+    },
+    "identifier": "https://linear.app/schema/v1/identifier",
+    "priority": "http://schema.org/priorityValue",
+    "state": {
+      "@id": "schema:WorkflowState",
+      "@type": "@id"
+    },
+    "team": {
+      "@id": "schema:Team",
+      "@type": "@id"
+    },
+    "title": "http://purl.org/dc/terms/title",
+    "updatedAt": {
+      "@id": "schema:dateModified",
+      "@type": "xsd:dateTime"
+    },
+    "url": "http://schema.org/url"
+  },
+)";
+
+const std::string kIssueNode = R"(    {
+      "@id": "linear:issue/ENG-7",
+      "@type": "issue",
+      "assignee": "linear:user/unassigned",
+      "createdAt": null,
+      "description": "Steps:\n1. run",
+      "dueDate": null,
+      "identifier": "ENG-7",
+      "priority": 0,
+      "state": "linear:state/Todo",
+      "team": "linear:team/ENG",
+      "title": "Crash on start",
+      "updatedAt": null,
+      "url": "https://linear.app/eng/issue/ENG-7"
+    })";
+
+IssueDetail detail(bool with_comments) {
+    IssueDetail d;
+    d.id = "i1";
+    d.identifier = "ENG-7";
+    d.title = "Crash on start";
+    d.description = "Steps:\n1. run";
+    d.priority = 0;
+    d.url = "https://linear.app/eng/issue/ENG-7";
+    d.state_name = "Todo";
+    d.state_type = "unstarted";
+    d.team_key = "ENG";
+    if (with_comments) {
+        d.comments = {{"c_1.a", "Looks good", "Ann", "2024-01-01T00:00:00Z"},
+                      {"c2", "Second", std::nullopt, "2024-01-02T00:00:00Z"}};
+    }
+    return d;
+}
+
+TEST(IssueDetailOutput, WithoutComments) {
+    const IssueDetail d = detail(false);
+    EXPECT_EQ(render_issue_detail(d, OutputFormat::table),
+              "# ENG-7 Crash on start\n- State: Todo (unstarted)\n- Priority: 0\n- Assignee: Unassigned\n"
+              "- URL: https://linear.app/eng/issue/ENG-7\n\n## Description\n\nSteps:\n1. run");
+    EXPECT_EQ(
+        render_issue_detail(d, OutputFormat::markdown),
+        "- **ENG-7** (Todo) \u2014 Crash on start  \n  [Open in Linear](https://linear.app/eng/issue/ENG-7)");
+    EXPECT_EQ(render_issue_detail(d, OutputFormat::json), R"({
+  "id": "i1",
+  "identifier": "ENG-7",
+  "title": "Crash on start",
+  "description": "Steps:\n1. run",
+  "priority": 0,
+  "url": "https://linear.app/eng/issue/ENG-7",
+  "state_name": "Todo",
+  "state_type": "unstarted",
+  "assignee_name": null,
+  "team_key": "ENG",
+  "comments": []
+}
+)");
+    EXPECT_EQ(render_issue_detail(d, OutputFormat::ndjson),
+              R"({"id":"i1","identifier":"ENG-7","title":"Crash on start","description":"Steps:\n1. run",)"
+              R"("priority":0,"url":"https://linear.app/eng/issue/ENG-7","state_name":"Todo",)"
+              R"("state_type":"unstarted","assignee_name":null,"team_key":"ENG","comments":[]})"
+              "\n");
+    EXPECT_EQ(render_issue_detail(d, OutputFormat::json_ld),
+              "{\n" + std::string(kContextMember) + "  \"@graph\": [\n" + kIssueNode + "\n  ]\n}\n");
+}
+
+TEST(IssueDetailOutput, WithComments) {
+    const IssueDetail d = detail(true);
+    EXPECT_EQ(
+        render_issue_detail(d, OutputFormat::table),
+        "# ENG-7 Crash on start\n- State: Todo (unstarted)\n- Priority: 0\n- Assignee: Unassigned\n"
+        "- URL: https://linear.app/eng/issue/ENG-7\n\n## Description\n\nSteps:\n1. run\n\n## Comments (2)\n"
+        "\n**Ann** \u2014 2024-01-01T00:00:00Z\n\nLooks good\n"
+        "\n**Unknown** \u2014 2024-01-02T00:00:00Z\n\nSecond");
+    EXPECT_EQ(
+        render_issue_detail(d, OutputFormat::markdown),
+        "- **ENG-7** (Todo) \u2014 Crash on start  \n  [Open in Linear](https://linear.app/eng/issue/ENG-7)"
+        "\n### Comments (2):\n1. [2024-01-01T00:00:00Z] [Ann]\n   Looks good\n"
+        "2. [2024-01-02T00:00:00Z] []\n   Second\n");
+    EXPECT_EQ(render_issue_detail(d, OutputFormat::json), R"({
+  "id": "i1",
+  "identifier": "ENG-7",
+  "title": "Crash on start",
+  "description": "Steps:\n1. run",
+  "priority": 0,
+  "url": "https://linear.app/eng/issue/ENG-7",
+  "state_name": "Todo",
+  "state_type": "unstarted",
+  "assignee_name": null,
+  "team_key": "ENG",
+  "comments": [
+    {
+      "id": "c_1.a",
+      "body": "Looks good",
+      "user_name": "Ann",
+      "created_at": "2024-01-01T00:00:00Z"
+    },
+    {
+      "id": "c2",
+      "body": "Second",
+      "user_name": null,
+      "created_at": "2024-01-02T00:00:00Z"
+    }
+  ]
+}
+)");
+    EXPECT_EQ(render_issue_detail(d, OutputFormat::ndjson),
+              R"({"id":"i1","identifier":"ENG-7","title":"Crash on start","description":"Steps:\n1. run",)"
+              R"("priority":0,"url":"https://linear.app/eng/issue/ENG-7","state_name":"Todo",)"
+              R"("state_type":"unstarted","assignee_name":null,"team_key":"ENG","comments":[)"
+              R"({"id":"c_1.a","body":"Looks good","user_name":"Ann","created_at":"2024-01-01T00:00:00Z"},)"
+              R"({"id":"c2","body":"Second","user_name":null,"created_at":"2024-01-02T00:00:00Z"}]})"
+              "\n");
+    EXPECT_EQ(render_issue_detail(d, OutputFormat::json_ld),
+              "{\n" + std::string(kContextMember) + "  \"@graph\": [\n" + kIssueNode + R"(,
+    {
+      "@id": "linear:comment/c-1-a",
+      "@type": "comment",
+      "body": "Looks good",
+      "createdAt": "2024-01-01T00:00:00Z",
+      "user": "linear:user/Ann"
+    },
+    {
+      "@id": "linear:comment/c2",
+      "@type": "comment",
+      "body": "Second",
+      "createdAt": "2024-01-02T00:00:00Z",
+      "user": "linear:user/unknown"
+    }
+  ]
+}
+)");
+}
+
+TEST(IssueDetailOutput, EmptyDescriptionKeepsItsHeadingAndNoneDropsIt) {
+    IssueDetail d = detail(false);
+    d.description = "";
+    d.state_name.reset();
+    d.state_type.reset();
+    d.assignee_name = "Ann";
+    d.priority = -2;
+    EXPECT_EQ(render_issue_detail(d, OutputFormat::table),
+              "# ENG-7 Crash on start\n- State: ? (?)\n- Priority: -2\n- Assignee: Ann\n"
+              "- URL: https://linear.app/eng/issue/ENG-7\n\n## Description\n\n");
+    d.description.reset();
+    EXPECT_EQ(render_issue_detail(d, OutputFormat::table),
+              "# ENG-7 Crash on start\n- State: ? (?)\n- Priority: -2\n- Assignee: Ann\n"
+              "- URL: https://linear.app/eng/issue/ENG-7");
+}
+
+TEST(IssueListOutput, EmptyListInEveryFormat) {
+    EXPECT_EQ(render_issues({}, OutputFormat::table), "No issues found.\n");
+    EXPECT_EQ(render_issues({}, OutputFormat::json), "[]\n");
+    EXPECT_EQ(render_issues({}, OutputFormat::ndjson), "");
+    EXPECT_EQ(render_issues({}, OutputFormat::markdown), "_No issues found._");
+    EXPECT_EQ(render_issues({}, OutputFormat::json_ld),
+              "{\n" + std::string(kContextMember) + "  \"@graph\": []\n}\n");
+}
+
+TEST(IssueListOutput, OneIssueInEveryFormat) {
+    Issue issue;
+    issue.id = "i1";
+    issue.identifier = "ENG-7";
+    issue.title = "Crash";
+    issue.priority = 3;
+    issue.url = "u";
+    issue.team_key = "ENG";
+    const std::vector<Issue> issues = {issue};
+    EXPECT_EQ(render_issues(issues, OutputFormat::table),
+              "ID" + std::string(15, ' ') + "TEAM     STATE      PRIORITY     TITLE\n" +
+                  std::string(80, '-') + "\nENG-7" + std::string(12, ' ') +
+                  "ENG      -          3            Crash\n");
+    EXPECT_EQ(render_issues(issues, OutputFormat::json), R"([
+  {
+    "id": "i1",
+    "identifier": "ENG-7",
+    "title": "Crash",
+    "priority": 3,
+    "url": "u",
+    "state_name": null,
+    "state_type": null,
+    "assignee_name": null,
+    "team_key": "ENG",
+    "description": null,
+    "created_at": null,
+    "updated_at": null,
+    "due_date": null
+  }
+]
+)");
+    EXPECT_EQ(
+        render_issues(issues, OutputFormat::ndjson),
+        R"({"id":"i1","identifier":"ENG-7","title":"Crash","priority":3,"url":"u","state_name":null,)"
+        R"("state_type":null,"assignee_name":null,"team_key":"ENG","description":null,"created_at":null,)"
+        R"("updated_at":null,"due_date":null})"
+        "\n");
+    EXPECT_EQ(render_issues(issues, OutputFormat::markdown),
+              "- **ENG-7** (?) \u2014 Crash  \n  [Open in Linear](u)");
+    EXPECT_EQ(render_issues(issues, OutputFormat::json_ld),
+              "{\n" + std::string(kContextMember) + R"(  "@graph": [
+    {
+      "@id": "linear:issue/ENG-7",
+      "@type": "issue",
+      "assignee": "linear:user/unassigned",
+      "createdAt": null,
+      "description": null,
+      "dueDate": null,
+      "identifier": "ENG-7",
+      "priority": 3,
+      "state": "linear:state/unknown",
+      "team": "linear:team/ENG",
+      "title": "Crash",
+      "updatedAt": null,
+      "url": "u"
+    }
+  ]
+}
+)");
+}
+
+TEST(IssueOutput, PrintWritesTheRenderedTextToTheGivenStream) {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&buffer, &size);
+    ASSERT_NE(out, nullptr);
+    print_issues({}, OutputFormat::markdown, out);
+    print_issue_detail(detail(false), OutputFormat::ndjson, out);
+    std::fclose(out);
+    const std::string written(buffer, size);
+    std::free(buffer);
+    EXPECT_EQ(written, "_No issues found._" + render_issue_detail(detail(false), OutputFormat::ndjson));
+}
+
+}  // namespace
