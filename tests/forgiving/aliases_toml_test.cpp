@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "forgiving/alias_test_support.h"
 
 namespace vl::forgiving {
@@ -115,6 +117,67 @@ TEST_F(RegistryTest, EveryWrittenFormReadsBackUnchanged) {
     };
     ASSERT_TRUE(save_aliases(registry).has_value());
     EXPECT_EQ(load_aliases(), registry) << read_file(registry_);
+}
+
+// Seeded, so a failure repeats: registries made of the characters that steer
+// the writer's choice of form must read back exactly as they were.
+TEST_F(RegistryTest, RandomTextsSurviveWritingAndReading) {
+    const std::string_view pieces[] = {"a",    "Z",   "0",  "_",  "-",  " ",  "\"", "\"\"\"",
+                                       "'",    "'''", "\\", "\n", "\r", "\t", "\b", "\x1b",
+                                       "\x7f", "é",   "日", "#",  "=",  "[",  "."};
+    std::mt19937 random(20261214);
+    auto text = [&] {
+        std::string out;
+        for (int n = std::uniform_int_distribution(0, 6)(random); n > 0; --n) {
+            out += pieces[std::uniform_int_distribution<size_t>(0, std::size(pieces) - 1)(random)];
+        }
+        return out;
+    };
+    for (int round = 0; round < 200; ++round) {
+        AliasRegistry registry;
+        for (int n = std::uniform_int_distribution(1, 4)(random); n > 0; --n) {
+            auto& segments = registry[text()];
+            for (int k = std::uniform_int_distribution(0, 3)(random); k > 0; --k) segments.push_back(text());
+        }
+        const std::string written = aliases_to_toml(registry);
+        write_file(registry_, written);
+        ASSERT_EQ(load_aliases_for_update(), registry) << written;
+    }
+}
+
+// Damaged files never crash the reader, and whatever loads writes back as itself.
+TEST_F(RegistryTest, DamagedFilesLoadOrAreRefusedWholesale) {
+    const std::string seeds[] = {
+        "g = [\"issue\", \"get\"]\nv = ['version']\n",
+        "[[alias]]\nname = \"g\"\ncanonical = [\"issue\", \"get\"]\n",
+        "alias = [[\"g\", [\"issue\"]], {name = \"t\", canonical = []}]\n",
+    };
+    const std::string_view noise[] = {"[", "]", "\"", "'",  "=",    "\n", ",",
+                                      "{", "}", "#",  "\\", "\xff", "\0", "x"};
+    std::mt19937 random(7);
+    int loaded_count = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::string text = seeds[round % std::size(seeds)];
+        for (int n = std::uniform_int_distribution(1, 3)(random); n > 0; --n) {
+            const auto at = std::uniform_int_distribution<size_t>(0, text.size())(random);
+            const auto& piece = noise[std::uniform_int_distribution<size_t>(0, std::size(noise) - 1)(random)];
+            if (random() % 2) {
+                text.insert(at, piece);
+            } else {
+                text.erase(at, 1);
+            }
+        }
+        write_file(registry_, text);
+        const auto loaded = load_aliases_for_update();
+        EXPECT_EQ(load_aliases(), loaded.value_or(AliasRegistry{})) << text;
+        if (!loaded) continue;
+        ++loaded_count;
+        write_file(registry_, aliases_to_toml(*loaded));
+        EXPECT_EQ(load_aliases_for_update(), loaded) << text;
+    }
+    // Both outcomes must have been reached for the test to mean anything.
+    EXPECT_GT(loaded_count, 30);
+    EXPECT_LT(loaded_count, 270);
 }
 
 // ---- the reader --------------------------------------------------------------
