@@ -444,8 +444,11 @@ std::expected<void, AliasIoError> save_aliases_to(std::string_view path_view, co
             return std::unexpected(at_path("too many temporary files exist", *directory));
         }
         temporary = *directory + (directory->ends_with('/') ? "" : "/") + random_temporary_name();
-        fd = FileDescriptor(::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-        if (fd.get() >= 0) break;
+        const int opened = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (opened >= 0) {
+            fd = FileDescriptor(opened);
+            break;
+        }
         if (errno != EEXIST) {
             return std::unexpected(at_path(os_error(errno), temporary));
         }
