@@ -1,9 +1,11 @@
 #include "records/writer.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "records/json_tokens.h"
 #include "records/utf8.h"
 
 namespace vl::records {
@@ -12,6 +14,7 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 constexpr std::string_view kHex = "0123456789abcdef";
+constexpr std::string_view kSeparators = " \t\n\r,:";
 
 // Short escapes by control code; 0 means the \u00xx form.
 constexpr std::array<char, 32> kShortEscape = [] {
@@ -92,10 +95,15 @@ void JsonWriter<L>::before_value() {
 }
 
 template <Layout L>
-void JsonWriter<L>::key(std::string_view name) {
+void JsonWriter<L>::begin_member() {
     if (has_member_.back()) out_.push_back(',');
     has_member_.back() = true;
     if constexpr (L == Layout::kPretty) new_line();
+}
+
+template <Layout L>
+void JsonWriter<L>::key(std::string_view name) {
+    begin_member();
     append_json_string(out_, name);
     out_.append(L == Layout::kPretty ? ": " : ":");
     after_key_ = true;
@@ -154,6 +162,52 @@ template <Layout L>
 void JsonWriter<L>::string(std::string_view text) {
     before_value();
     append_json_string(out_, text);
+}
+
+template <Layout L>
+void JsonWriter<L>::raw_value(std::string_view json) {
+    // The text was read strictly before it was kept, so a token walk is
+    // enough: the writer itself puts back separators and white space. The
+    // guards only keep a text that breaks that promise from doing harm.
+    std::vector<bool> in_object;
+    std::size_t pos = 0;
+    while (pos < json.size()) {
+        const char c = json[pos];
+        if (c == '{' || c == '[') {
+            open(c);
+            in_object.push_back(c == '{');
+            ++pos;
+        } else if (c == '}' || c == ']') {
+            if (!in_object.empty()) {
+                close(in_object.back() ? '}' : ']');
+                in_object.pop_back();
+            }
+            ++pos;
+        } else if (c == '"') {
+            const std::size_t end = string_token_end(json, pos);
+            if (!in_object.empty() && in_object.back() && !after_key_) {
+                begin_member();
+                out_.append(json.substr(pos, end - pos));
+                out_.append(L == Layout::kPretty ? ": " : ":");
+                after_key_ = true;
+            } else {
+                before_value();
+                out_.append(json.substr(pos, end - pos));
+            }
+            pos = end;
+        } else if (kSeparators.find(c) != std::string_view::npos) {
+            ++pos;
+        } else {
+            const std::size_t end = value_token_end(json, pos);
+            before_value();
+            out_.append(json.substr(pos, end - pos));
+            pos = end;
+        }
+    }
+    while (!in_object.empty()) {
+        close(in_object.back() ? '}' : ']');
+        in_object.pop_back();
+    }
 }
 
 template class JsonWriter<Layout::kPretty>;

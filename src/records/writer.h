@@ -41,6 +41,10 @@ class JsonWriter {
     void floating(double value);
     void string(std::string_view text);
 
+    // Writes a well-formed JSON text kept from elsewhere in this writer's
+    // layout, its strings and numbers exactly as they stood.
+    void raw_value(std::string_view json);
+
     const std::string& text() const& { return out_; }
     std::string take() && { return std::move(out_); }
 
@@ -48,6 +52,7 @@ class JsonWriter {
     void open(char bracket);
     void close(char bracket);
     void before_value();
+    void begin_member();
     void new_line();
 
     std::string out_;
