@@ -1,0 +1,870 @@
+#include "json/text_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <string>
+
+#include "json/fill.h"
+#include "json/found.h"
+
+namespace strictjson {
+
+namespace {
+
+using detail::Fail;
+using detail::Number;
+using detail::Status;
+
+constexpr std::string_view kEofValue = "EOF while parsing a value";
+constexpr std::string_view kEofList = "EOF while parsing a list";
+constexpr std::string_view kEofObject = "EOF while parsing an object";
+constexpr std::string_view kEofString = "EOF while parsing a string";
+constexpr std::string_view kExpectedColon = "expected `:`";
+constexpr std::string_view kExpectedListComma = "expected `,` or `]`";
+constexpr std::string_view kExpectedObjectComma = "expected `,` or `}`";
+constexpr std::string_view kExpectedIdent = "expected ident";
+constexpr std::string_view kExpectedValue = "expected value";
+constexpr std::string_view kInvalidEscape = "invalid escape";
+constexpr std::string_view kInvalidNumber = "invalid number";
+constexpr std::string_view kOutOfRange = "number out of range";
+constexpr std::string_view kControl = "control character (\\u0000-\\u001F) found while parsing a string";
+constexpr std::string_view kKeyNotString = "key must be a string";
+constexpr std::string_view kLoneSurrogate = "lone leading surrogate in hex escape";
+constexpr std::string_view kTrailingComma = "trailing comma";
+constexpr std::string_view kTrailingCharacters = "trailing characters";
+constexpr std::string_view kHexEnd = "unexpected end of hex escape";
+constexpr std::string_view kRecursion = "recursion limit exceeded";
+// Text arrives as bytes; a decoded string must still be UTF-8, or the value
+// could not be written out again.
+constexpr std::string_view kInvalidUnicode = "invalid unicode code point";
+
+constexpr int kNestingBudget = 128;
+
+constexpr bool is_digit(int c) {
+    return c >= '0' && c <= '9';
+}
+
+// Bytes at which a string scan stops: the closing quote, a backslash, a
+// control byte.
+constexpr std::array<bool, 256> kStringStop = [] {
+    std::array<bool, 256> stop{};
+    for (int c = 0; c < 0x20; ++c) stop[c] = true;
+    stop['"'] = stop['\\'] = true;
+    return stop;
+}();
+
+// What each one-letter escape stands for; 0 where the letter is none.
+constexpr std::array<char, 256> kEscapes = [] {
+    std::array<char, 256> decoded{};
+    decoded['"'] = '"';
+    decoded['\\'] = '\\';
+    decoded['/'] = '/';
+    decoded['b'] = '\b';
+    decoded['f'] = '\f';
+    decoded['n'] = '\n';
+    decoded['r'] = '\r';
+    decoded['t'] = '\t';
+    return decoded;
+}();
+
+int hex_value(unsigned char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+void put_utf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+bool valid_utf8(std::string_view s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* end = p + s.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        std::size_t len = 0;
+        char32_t cp = 0;
+        char32_t min = 0;
+        if ((c & 0xE0) == 0xC0)
+            len = 2, cp = c & 0x1F, min = 0x80;
+        else if ((c & 0xF0) == 0xE0)
+            len = 3, cp = c & 0x0F, min = 0x800;
+        else if ((c & 0xF8) == 0xF0)
+            len = 4, cp = c & 0x07, min = 0x10000;
+        else
+            return false;
+        if (static_cast<std::size_t>(end - p) < len) return false;
+        for (std::size_t k = 1; k < len; ++k) {
+            if ((p[k] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (p[k] & 0x3F);
+        }
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        p += len;
+    }
+    return true;
+}
+
+// The power of ten of the leading digit of a well-formed JSON number; only
+// asked when a conversion left the range of a double, to tell a number too
+// large from one too small to be anything but zero.
+std::int64_t leading_power(std::string_view number) {
+    if (number.front() == '-') number.remove_prefix(1);
+    const auto e_at = number.find_first_of("eE");
+    std::int64_t exponent = 0;
+    if (e_at != std::string_view::npos) {
+        auto digits = number.substr(e_at + 1);
+        const bool negative = digits.front() == '-';
+        if (digits.front() == '+' || digits.front() == '-') digits.remove_prefix(1);
+        std::from_chars(digits.data(), digits.data() + digits.size(), exponent);
+        if (negative) exponent = -exponent;
+        number = number.substr(0, e_at);
+    }
+    const auto point = number.find('.');
+    const auto whole = number.substr(0, point);
+    if (whole != "0") return static_cast<std::int64_t>(whole.size()) - 1 + exponent;
+    const auto fraction = point == std::string_view::npos ? std::string_view{} : number.substr(point + 1);
+    const auto zeros = fraction.find_first_not_of('0');
+    return -static_cast<std::int64_t>(zeros == std::string_view::npos ? fraction.size() : zeros) - 1 +
+           exponent;
+}
+
+const FieldSpec kTextElement{"", Kind::Text};
+
+class Reader {
+  public:
+    explicit Reader(std::string_view text) : begin_(text.data()), p_(begin_), end_(begin_ + text.size()) {}
+
+    std::size_t index() const { return static_cast<std::size_t>(p_ - begin_); }
+
+    // One JSON value of any kind, as a generic value.
+    std::expected<nlohmann::json, Fail> value() {
+        const int c = peek_ws();
+        switch (c) {
+            case -1:
+                return at_peek(kEofValue);
+            case 'n':
+                ++p_;
+                STRICTJSON_TRY(ident("ull"));
+                return nlohmann::json(nullptr);
+            case 't':
+                ++p_;
+                STRICTJSON_TRY(ident("rue"));
+                return nlohmann::json(true);
+            case 'f':
+                ++p_;
+                STRICTJSON_TRY(ident("alse"));
+                return nlohmann::json(false);
+            case '"': {
+                ++p_;
+                auto text = string(scratch_);
+                STRICTJSON_TRY(text);
+                return nlohmann::json(std::string(*text));
+            }
+            case '[':
+                return array_value();
+            case '{':
+                return object_value();
+            default:
+                break;
+        }
+        if (c != '-' && !is_digit(c)) return at_peek(kExpectedValue);
+        Number n;
+        STRICTJSON_TRY(number(n));
+        switch (n.tag) {
+            case Number::Tag::Unsigned:
+                return nlohmann::json(n.u);
+            case Number::Tag::Signed:
+                return nlohmann::json(n.i);
+            case Number::Tag::Float:
+                break;
+        }
+        return nlohmann::json(n.f);
+    }
+
+    // One value read as the field's kind into its storage.
+    Status field(const FieldSpec& f, void* slot) {
+        int c = peek_ws();
+        if (c == 'n' && f.nullable) {
+            ++p_;
+            return ident("ull");
+        }
+        if (c == -1) return at_peek(kEofValue);
+        switch (f.kind) {
+            case Kind::Text: {
+                if (c != '"') return wrong_type(detail::expected_of(f));
+                ++p_;
+                auto text = string(scratch_);
+                STRICTJSON_TRY(text);
+                detail::storage<std::string>(f, slot).assign(*text);
+                return {};
+            }
+            case Kind::Bool:
+                if (c != 't' && c != 'f') return wrong_type(detail::expected_of(f));
+                ++p_;
+                STRICTJSON_TRY(ident(c == 't' ? "rue" : "alse"));
+                detail::storage<bool>(f, slot) = c == 't';
+                return {};
+            case Kind::I32:
+            case Kind::U8:
+            case Kind::U64:
+            case Kind::F64: {
+                if (c != '-' && !is_digit(c)) return wrong_type(detail::expected_of(f));
+                Number n;
+                STRICTJSON_TRY(number(n));
+                auto stored = detail::store_number(f, n, slot);
+                if (!stored) stored.error().at = index();
+                return stored;
+            }
+            case Kind::TextList:
+            case Kind::RecordList: {
+                if (c != '[') return wrong_type(detail::expected_of(f));
+                void* list =
+                    f.kind == Kind::TextList ? &detail::storage<std::vector<std::string>>(f, slot) : slot;
+                auto* texts = static_cast<std::vector<std::string>*>(list);
+                return elements([&] {
+                    return f.kind == Kind::TextList ? field(kTextElement, &texts->emplace_back())
+                                                    : record(*f.shape, f.add(list, {}));
+                });
+            }
+            case Kind::RecordMap: {
+                if (c != '{') return wrong_type(detail::expected_of(f));
+                return members(
+                    [&](std::string&& name) { return record(*f.shape, f.add(slot, std::move(name))); });
+            }
+            case Kind::Record:
+                break;
+        }
+        if (c != '[' && c != '{') return wrong_type(detail::expected_of(f));
+        return record(*f.shape, f.add(slot, {}));
+    }
+
+    // Only white space may follow the value.
+    Status end() {
+        if (peek_ws() != -1) return at_peek(kTrailingCharacters);
+        return {};
+    }
+
+  private:
+    std::unexpected<Fail> at_here(std::string_view message) const {
+        return std::unexpected(Fail{std::string(message), index()});
+    }
+    // Names the byte about to be read (or the end of the text).
+    std::unexpected<Fail> at_peek(std::string_view message) const {
+        return std::unexpected(Fail{std::string(message), std::min(index() + 1, size())});
+    }
+    std::size_t size() const { return static_cast<std::size_t>(end_ - begin_); }
+
+    int peek_ws() {
+        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\t' || *p_ == '\r')) ++p_;
+        return p_ == end_ ? -1 : static_cast<unsigned char>(*p_);
+    }
+
+    Status enter() {
+        if (--budget_ == 0) return at_peek(kRecursion);
+        ++p_;
+        return {};
+    }
+
+    Status ident(std::string_view rest) {
+        for (char expected : rest) {
+            if (p_ == end_) return at_here(kEofValue);
+            if (*p_++ != expected) return at_here(kExpectedIdent);
+        }
+        return {};
+    }
+
+    // A number at its sign or first digit, converted: integers without
+    // fraction or exponent stay integers while they fit.
+    Status number(Number& out) {
+        const char* start = p_;
+        const bool negative = *p_ == '-';
+        if (negative) ++p_;
+        if (p_ == end_) return at_here(kEofValue);
+        const int lead = static_cast<unsigned char>(*p_++);
+        std::uint64_t significand = 0;
+        bool is_float = false;
+        bool nonzero = lead != '0';
+        if (lead == '0') {
+            if (p_ != end_ && is_digit(*p_)) return at_peek(kInvalidNumber);
+        } else if (is_digit(lead)) {
+            significand = static_cast<std::uint64_t>(lead - '0');
+            for (; p_ != end_ && is_digit(*p_); ++p_) {
+                const auto digit = static_cast<std::uint64_t>(*p_ - '0');
+                if (significand > (UINT64_MAX - digit) / 10)
+                    is_float = true;
+                else
+                    significand = significand * 10 + digit;
+            }
+        } else {
+            return at_here(kInvalidNumber);
+        }
+        if (p_ != end_ && *p_ == '.') {
+            ++p_;
+            const char* digits = p_;
+            for (; p_ != end_ && is_digit(*p_); ++p_) nonzero |= *p_ != '0';
+            if (p_ == digits) return at_peek(p_ == end_ ? kEofValue : kInvalidNumber);
+            is_float = true;
+        }
+        if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+            ++p_;
+            bool negative_exponent = false;
+            if (p_ != end_ && (*p_ == '+' || *p_ == '-')) negative_exponent = *p_++ == '-';
+            if (p_ == end_) return at_here(kEofValue);
+            if (!is_digit(*p_)) {
+                ++p_;
+                return at_here(kInvalidNumber);
+            }
+            std::int32_t exponent = *p_++ - '0';
+            for (; p_ != end_ && is_digit(*p_);) {
+                const int digit = *p_++ - '0';
+                if (exponent > INT32_MAX / 10 || (exponent == INT32_MAX / 10 && digit > INT32_MAX % 10)) {
+                    // An exponent beyond 32 bits: infinite unless it shrinks the number.
+                    if (nonzero && !negative_exponent) return at_here(kOutOfRange);
+                    while (p_ != end_ && is_digit(*p_)) ++p_;
+                    out = {Number::Tag::Float, 0, 0, negative ? -0.0 : 0.0};
+                    return {};
+                }
+                exponent = exponent * 10 + digit;
+            }
+            is_float = true;
+        }
+        if (!is_float) {
+            if (!negative)
+                out = {Number::Tag::Unsigned, significand, 0, 0};
+            else if (significand == 0)
+                out = {Number::Tag::Float, 0, 0, -0.0};
+            else if (significand <= std::uint64_t{1} << 63)
+                out = {Number::Tag::Signed, 0, static_cast<std::int64_t>(0 - significand), 0};
+            else
+                out = {Number::Tag::Float, 0, 0, -static_cast<double>(significand)};
+            return {};
+        }
+        double value = 0;
+        const auto converted = std::from_chars(start, p_, value);
+        if (converted.ec == std::errc::result_out_of_range) {
+            if (leading_power({start, static_cast<std::size_t>(p_ - start)}) >= 0)
+                return at_here(kOutOfRange);
+            value = negative ? -0.0 : 0.0;
+        }
+        out = {Number::Tag::Float, 0, 0, value};
+        return {};
+    }
+
+    Status hex4(std::uint16_t& out) {
+        if (end_ - p_ < 4) {
+            p_ = end_;
+            return at_here(kEofString);
+        }
+        int value = 0;
+        bool ok = true;
+        for (int k = 0; k < 4; ++k) {
+            const int digit = hex_value(static_cast<unsigned char>(p_[k]));
+            ok &= digit >= 0;
+            value = value * 16 + digit;
+        }
+        p_ += 4;
+        if (!ok) return at_here(kInvalidEscape);
+        out = static_cast<std::uint16_t>(value);
+        return {};
+    }
+
+    // After the u of a \u escape; surrogates must come in pairs.
+    Status unicode_escape(std::string& out) {
+        std::uint16_t high = 0;
+        STRICTJSON_TRY(hex4(high));
+        if (high >= 0xDC00 && high <= 0xDFFF) return at_here(kLoneSurrogate);
+        if (high < 0xD800 || high > 0xDBFF) {
+            put_utf8(out, high);
+            return {};
+        }
+        for (char expected : {'\\', 'u'}) {
+            if (p_ == end_) return at_here(kEofString);
+            if (*p_++ != expected) return at_here(kHexEnd);
+        }
+        std::uint16_t low = 0;
+        STRICTJSON_TRY(hex4(low));
+        if (low < 0xDC00 || low > 0xDFFF) return at_here(kLoneSurrogate);
+        put_utf8(out, ((static_cast<char32_t>(high - 0xD800) << 10) | (low - 0xDC00)) + 0x10000);
+        return {};
+    }
+
+    Status escape(std::string& out) {
+        if (p_ == end_) return at_here(kEofString);
+        const auto letter = static_cast<unsigned char>(*p_++);
+        if (kEscapes[letter]) {
+            out += kEscapes[letter];
+            return {};
+        }
+        if (letter == 'u') return unicode_escape(out);
+        return at_here(kInvalidEscape);
+    }
+
+    void scan_plain(bool& high) {
+        while (p_ != end_ && !kStringStop[static_cast<unsigned char>(*p_)]) {
+            high |= static_cast<unsigned char>(*p_) >= 0x80;
+            ++p_;
+        }
+    }
+
+    // A string after its opening quote, decoded. The result points into the
+    // text when there was nothing to decode, else into scratch.
+    std::expected<std::string_view, Fail> string(std::string& scratch) {
+        const char* segment = p_;
+        bool copied = false;
+        bool high = false;
+        for (;;) {
+            scan_plain(high);
+            if (p_ == end_) return at_here(kEofString);
+            if (*p_ == '"') {
+                std::string_view text(segment, static_cast<std::size_t>(p_ - segment));
+                if (copied) text = scratch.append(text);
+                ++p_;
+                if (high && !valid_utf8(text)) return at_here(kInvalidUnicode);
+                return text;
+            }
+            if (*p_ == '\\') {
+                if (!copied) scratch.clear();
+                copied = true;
+                scratch.append(segment, p_);
+                ++p_;
+                STRICTJSON_TRY(escape(scratch));
+                segment = p_;
+                continue;
+            }
+            ++p_;
+            return at_here(kControl);
+        }
+    }
+
+    // A string after its opening quote, checked for syntax only.
+    Status skip_string() {
+        bool high = false;
+        for (;;) {
+            scan_plain(high);
+            if (p_ == end_) return at_here(kEofString);
+            if (*p_ == '"') {
+                ++p_;
+                return {};
+            }
+            if (*p_ != '\\') return at_here(kControl);
+            ++p_;
+            if (p_ == end_) return at_here(kEofString);
+            const auto letter = static_cast<unsigned char>(*p_++);
+            if (kEscapes[letter]) continue;
+            if (letter != 'u') return at_here(kInvalidEscape);
+            std::uint16_t ignored = 0;
+            STRICTJSON_TRY(hex4(ignored));
+        }
+    }
+
+    // A number checked for syntax only, from its sign or first digit.
+    Status skip_number() {
+        if (*p_ == '-') ++p_;
+        if (p_ == end_) return at_here(kInvalidNumber);
+        const char lead = *p_++;
+        if (lead == '0') {
+            if (p_ != end_ && is_digit(*p_)) return at_peek(kInvalidNumber);
+        } else if (is_digit(lead)) {
+            while (p_ != end_ && is_digit(*p_)) ++p_;
+        } else {
+            return at_here(kInvalidNumber);
+        }
+        if (p_ != end_ && *p_ == '.') {
+            const char* digits = ++p_;
+            while (p_ != end_ && is_digit(*p_)) ++p_;
+            if (p_ == digits) return at_peek(kInvalidNumber);
+        }
+        if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+            ++p_;
+            if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            if (p_ == end_) return at_here(kInvalidNumber);
+            if (!is_digit(*p_++)) return at_here(kInvalidNumber);
+            while (p_ != end_ && is_digit(*p_)) ++p_;
+        }
+        return {};
+    }
+
+    // A value under a key the record does not know: any well-formed JSON of
+    // any depth, walked without recursion and without the nesting budget.
+    Status skip() {
+        frames_.clear();
+        char enclosing = 0;
+        for (;;) {
+            int c = peek_ws();
+            char frame = 0;
+            switch (c) {
+                case -1:
+                    return at_peek(kEofValue);
+                case 'n':
+                    ++p_;
+                    STRICTJSON_TRY(ident("ull"));
+                    break;
+                case 't':
+                    ++p_;
+                    STRICTJSON_TRY(ident("rue"));
+                    break;
+                case 'f':
+                    ++p_;
+                    STRICTJSON_TRY(ident("alse"));
+                    break;
+                case '"':
+                    ++p_;
+                    STRICTJSON_TRY(skip_string());
+                    break;
+                case '[':
+                case '{':
+                    if (enclosing) frames_.push_back(enclosing);
+                    enclosing = 0;
+                    ++p_;
+                    frame = static_cast<char>(c);
+                    break;
+                default:
+                    if (c != '-' && !is_digit(c)) return at_peek(kExpectedValue);
+                    STRICTJSON_TRY(skip_number());
+            }
+            bool accept_comma = false;
+            if (frame) {
+                accept_comma = false;
+            } else if (enclosing) {
+                frame = enclosing;
+                enclosing = 0;
+                accept_comma = true;
+            } else if (!frames_.empty()) {
+                frame = frames_.back();
+                frames_.pop_back();
+                accept_comma = true;
+            } else {
+                return {};
+            }
+            for (;;) {
+                c = peek_ws();
+                if (c == ',' && accept_comma) {
+                    ++p_;
+                    break;
+                }
+                if ((c == ']' && frame == '[') || (c == '}' && frame == '{')) {
+                    ++p_;
+                    if (frames_.empty()) return {};
+                    frame = frames_.back();
+                    frames_.pop_back();
+                    accept_comma = true;
+                    continue;
+                }
+                if (c == -1) return at_peek(frame == '[' ? kEofList : kEofObject);
+                if (accept_comma) return at_peek(frame == '[' ? kExpectedListComma : kExpectedObjectComma);
+                break;
+            }
+            if (frame == '{') {
+                c = peek_ws();
+                if (c == -1) return at_peek(kEofObject);
+                if (c != '"') return at_peek(kKeyNotString);
+                ++p_;
+                STRICTJSON_TRY(skip_string());
+                STRICTJSON_TRY(colon());
+            }
+            enclosing = frame;
+        }
+    }
+
+    // Whether another element follows in an array; at its first byte when
+    // it does, at the closing bracket (unread) when not.
+    std::expected<bool, Fail> next_element(bool& first) {
+        const int c = peek_ws();
+        if (c == -1) return at_peek(kEofList);
+        if (c == ']') return false;
+        if (first) {
+            first = false;
+            return true;
+        }
+        if (c != ',') return at_peek(kExpectedListComma);
+        ++p_;
+        const int after = peek_ws();
+        if (after == ']') return at_peek(kTrailingComma);
+        if (after == -1) return at_peek(kEofValue);
+        return true;
+    }
+
+    // Whether another member follows in an object; at its key's opening
+    // quote when it does, at the closing brace (unread) when not.
+    std::expected<bool, Fail> next_key(bool& first) {
+        const int c = peek_ws();
+        if (c == -1) return at_peek(kEofObject);
+        if (c == '}') return false;
+        if (first) {
+            first = false;
+            if (c != '"') return at_peek(kKeyNotString);
+            return true;
+        }
+        if (c != ',') return at_peek(kExpectedObjectComma);
+        ++p_;
+        const int after = peek_ws();
+        if (after == '"') return true;
+        if (after == '}') return at_peek(kTrailingComma);
+        if (after == -1) return at_peek(kEofValue);
+        return at_peek(kKeyNotString);
+    }
+
+    Status colon() {
+        const int c = peek_ws();
+        if (c == ':') {
+            ++p_;
+            return {};
+        }
+        return at_peek(c == -1 ? kEofObject : kExpectedColon);
+    }
+
+    // The close of a record's array form: a surplus element is an error.
+    Status end_record_array() {
+        const int c = peek_ws();
+        if (c == ']') {
+            ++p_;
+            return {};
+        }
+        if (c == -1) return at_peek(kEofList);
+        if (c == ',') {
+            ++p_;
+            if (peek_ws() == ']') return at_peek(kTrailingComma);
+        }
+        return at_peek(kTrailingCharacters);
+    }
+
+    // The close of a record's object form, reached only at its brace, or
+    // after a duplicate key, where it leaves the white space behind it read.
+    Status end_record_object() {
+        const int c = peek_ws();
+        if (c == '}') {
+            ++p_;
+            return {};
+        }
+        if (c == -1) return at_peek(kEofObject);
+        return at_peek(c == ',' ? kTrailingComma : kTrailingCharacters);
+    }
+
+    // A value of the wrong kind, read whole when it is a scalar so that the
+    // message can name it; an array or object is named without reading it.
+    Status wrong_type(std::string_view expected) {
+        std::string found;
+        const int c = peek_ws();
+        switch (c) {
+            case 'n':
+                ++p_;
+                STRICTJSON_TRY(ident("ull"));
+                found = kFoundNull;
+                break;
+            case 't':
+                ++p_;
+                STRICTJSON_TRY(ident("rue"));
+                found = found_bool(true);
+                break;
+            case 'f':
+                ++p_;
+                STRICTJSON_TRY(ident("alse"));
+                found = found_bool(false);
+                break;
+            case '"': {
+                ++p_;
+                auto text = string(scratch_);
+                STRICTJSON_TRY(text);
+                found = found_string(*text);
+                break;
+            }
+            case '[':
+                found = kFoundSequence;
+                break;
+            case '{':
+                found = kFoundMap;
+                break;
+            default: {
+                if (c != '-' && !is_digit(c)) return at_peek(kExpectedValue);
+                Number n;
+                STRICTJSON_TRY(number(n));
+                found = detail::found_number(n);
+            }
+        }
+        return detail::fail(invalid_type(found, expected), index());
+    }
+
+    Status record(const Shape& shape, void* target) {
+        const int c = peek_ws();
+        if (c == -1) return at_peek(kEofValue);
+        if (c != '[' && c != '{') return wrong_type(struct_expected(shape.name));
+        STRICTJSON_TRY(enter());
+        Status read = c == '[' ? array_form(shape, target) : object_form(shape, target);
+        if (!read && read.error().at != detail::kUnplaced) return read;
+        Status closed = c == '[' ? end_record_array() : end_record_object();
+        ++budget_;
+        if (!read) {
+            read.error().at = index();
+            return read;
+        }
+        return closed;
+    }
+
+    Status array_form(const Shape& shape, void* target) {
+        bool first = true;
+        for (std::size_t k = 0; k < shape.fields.size(); ++k) {
+            const FieldSpec& f = shape.fields[k];
+            auto more = next_element(first);
+            STRICTJSON_TRY(more);
+            if (*more) {
+                STRICTJSON_TRY(field(f, f.slot(target)));
+            } else if (f.presence != Presence::Defaulted) {
+                return detail::fail(invalid_length(k, struct_with_elements(shape.name, shape.fields.size())));
+            }
+        }
+        return {};
+    }
+
+    Status object_form(const Shape& shape, void* target) {
+        std::uint64_t seen = 0;
+        bool first = true;
+        for (;;) {
+            auto more = next_key(first);
+            STRICTJSON_TRY(more);
+            if (!*more) break;
+            ++p_;
+            auto key = string(scratch_);
+            STRICTJSON_TRY(key);
+            const auto index = field_index(shape, *key);
+            if (!index) {
+                STRICTJSON_TRY(colon());
+                STRICTJSON_TRY(skip());
+                continue;
+            }
+            const FieldSpec& f = shape.fields[*index];
+            const auto bit = std::uint64_t{1} << *index;
+            if (seen & bit) return detail::fail(duplicate_field(f.key));
+            seen |= bit;
+            STRICTJSON_TRY(colon());
+            STRICTJSON_TRY(field(f, f.slot(target)));
+        }
+        for (std::size_t k = 0; k < shape.fields.size(); ++k)
+            if (shape.fields[k].presence == Presence::Required && !(seen & (std::uint64_t{1} << k)))
+                return detail::fail(missing_field(shape.fields[k].key));
+        return {};
+    }
+
+    // The elements of an array at its bracket, each read by read().
+    template <class Read>
+    Status elements(Read&& read) {
+        STRICTJSON_TRY(enter());
+        bool first = true;
+        for (;;) {
+            auto more = next_element(first);
+            STRICTJSON_TRY(more);
+            if (!*more) break;
+            STRICTJSON_TRY(read());
+        }
+        ++p_;
+        ++budget_;
+        return {};
+    }
+
+    // The members of an object at its brace, each value read by
+    // read(decoded key).
+    template <class Read>
+    Status members(Read&& read) {
+        STRICTJSON_TRY(enter());
+        bool first = true;
+        for (;;) {
+            auto more = next_key(first);
+            STRICTJSON_TRY(more);
+            if (!*more) break;
+            ++p_;
+            auto key = string(scratch_);
+            STRICTJSON_TRY(key);
+            std::string name(*key);
+            STRICTJSON_TRY(colon());
+            STRICTJSON_TRY(read(std::move(name)));
+        }
+        ++p_;
+        ++budget_;
+        return {};
+    }
+
+    std::expected<nlohmann::json, Fail> array_value() {
+        nlohmann::json out = nlohmann::json::array();
+        auto& items = out.get_ref<nlohmann::json::array_t&>();
+        STRICTJSON_TRY(elements([&]() -> Status {
+            auto item = value();
+            STRICTJSON_TRY(item);
+            items.push_back(std::move(*item));
+            return {};
+        }));
+        return out;
+    }
+
+    std::expected<nlohmann::json, Fail> object_value() {
+        nlohmann::json out = nlohmann::json::object();
+        auto& entries = out.get_ref<nlohmann::json::object_t&>();
+        STRICTJSON_TRY(members([&](std::string&& name) -> Status {
+            auto member = value();
+            STRICTJSON_TRY(member);
+            entries.insert_or_assign(std::move(name), std::move(*member));
+            return {};
+        }));
+        return out;
+    }
+
+    const char* begin_;
+    const char* p_;
+    const char* end_;
+    int budget_ = kNestingBudget;
+    std::string scratch_;
+    std::string frames_;
+};
+
+}  // namespace
+
+ReadError error_at(std::string_view text, std::string message, std::size_t p) {
+    p = std::min(p, text.size());
+    const auto before = text.substr(0, p);
+    const auto line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+    const auto last_feed = before.rfind('\n');
+    const auto column = last_feed == std::string_view::npos ? p : p - last_feed - 1;
+    return ReadError{std::move(message), line, column};
+}
+
+std::expected<nlohmann::json, ReadError> parse_json(std::string_view text) {
+    Reader reader(text);
+    auto value = reader.value();
+    if (!value) return std::unexpected(error_at(text, std::move(value.error().message), value.error().at));
+    if (auto ended = reader.end(); !ended)
+        return std::unexpected(error_at(text, std::move(ended.error().message), ended.error().at));
+    return std::move(*value);
+}
+
+std::expected<void, ReadError> read_text(std::string_view text, const FieldSpec& root, void* target) {
+    Reader reader(text);
+    Status read = reader.field(root, root.slot(target));
+    if (read) read = reader.end();
+    if (!read) {
+        auto& fail = read.error();
+        const auto at = fail.at == detail::kUnplaced ? reader.index() : fail.at;
+        return std::unexpected(error_at(text, std::move(fail.message), at));
+    }
+    return {};
+}
+
+}  // namespace strictjson

@@ -1,0 +1,36 @@
+// Strict reading of JSON text: one value of any kind into a generic value,
+// or a target described by a shape. Every error carries its line and column.
+#pragma once
+
+#include <expected>
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+#include "json/read_error.h"
+#include "json/shape.h"
+
+namespace strictjson {
+
+// The whole text as one generic value: numbers as unsigned, signed or float
+// 64-bit values, objects with their keys sorted, a repeated key keeping its
+// last value. Nesting is limited to 127 levels.
+std::expected<nlohmann::json, ReadError> parse_json(std::string_view text);
+
+// The whole text as the target that `root` describes (see root_of), written
+// through root.slot(target). On failure the target may hold part of the
+// text; callers read into a fresh value and drop it then.
+std::expected<void, ReadError> read_text(std::string_view text, const FieldSpec& root, void* target);
+
+// Typed convenience: a fresh T read from the text.
+template <class T>
+std::expected<T, ReadError> read_text_as(std::string_view text, const FieldSpec& root) {
+    T out{};
+    if (auto done = read_text(text, root, &out); !done) return std::unexpected(std::move(done.error()));
+    return out;
+}
+
+// Line and column of byte offset p in text: the line counts the line feeds
+// before p, the column the bytes after the last of them.
+ReadError error_at(std::string_view text, std::string message, std::size_t p);
+
+}  // namespace strictjson

@@ -1,0 +1,134 @@
+#include "json/value_reader.h"
+
+#include "json/fill.h"
+#include "json/found.h"
+
+namespace strictjson {
+
+namespace {
+
+using detail::Number;
+using detail::Status;
+
+Status wrong_type(const nlohmann::json& value, std::string_view expected) {
+    return detail::fail(invalid_type(found_value(value), expected));
+}
+
+Status read_record(const Shape& shape, nlohmann::json& value, void* target);
+
+Status read_field(const FieldSpec& f, nlohmann::json& value, void* slot) {
+    if (f.nullable && value.is_null()) return {};
+    switch (f.kind) {
+        case Kind::Text:
+            if (!value.is_string()) return wrong_type(value, detail::expected_of(f));
+            detail::storage<std::string>(f, slot) = std::move(value.get_ref<std::string&>());
+            return {};
+        case Kind::Bool:
+            if (!value.is_boolean()) return wrong_type(value, detail::expected_of(f));
+            detail::storage<bool>(f, slot) = value.get<bool>();
+            return {};
+        case Kind::I32:
+        case Kind::U8:
+        case Kind::U64:
+        case Kind::F64: {
+            Number n;
+            if (value.is_number_unsigned())
+                n = {Number::Tag::Unsigned, value.get<std::uint64_t>(), 0, 0};
+            else if (value.is_number_integer())
+                n = {Number::Tag::Signed, 0, value.get<std::int64_t>(), 0};
+            else if (value.is_number_float())
+                n = {Number::Tag::Float, 0, 0, value.get<double>()};
+            else
+                return wrong_type(value, detail::expected_of(f));
+            return detail::store_number(f, n, slot);
+        }
+        case Kind::TextList: {
+            if (!value.is_array()) return wrong_type(value, detail::expected_of(f));
+            static const FieldSpec element{"", Kind::Text};
+            auto& list = detail::storage<std::vector<std::string>>(f, slot);
+            for (auto& item : value.get_ref<nlohmann::json::array_t&>())
+                STRICTJSON_TRY(read_field(element, item, &list.emplace_back()));
+            return {};
+        }
+        case Kind::RecordList:
+            if (!value.is_array()) return wrong_type(value, detail::expected_of(f));
+            for (auto& item : value.get_ref<nlohmann::json::array_t&>())
+                STRICTJSON_TRY(read_record(*f.shape, item, f.add(slot, {})));
+            return {};
+        case Kind::RecordMap:
+            if (!value.is_object()) return wrong_type(value, detail::expected_of(f));
+            for (auto& [key, item] : value.get_ref<nlohmann::json::object_t&>()) {
+                std::string name = key;
+                STRICTJSON_TRY(read_record(*f.shape, item, f.add(slot, std::move(name))));
+            }
+            return {};
+        case Kind::Record:
+            break;
+    }
+    return read_record(*f.shape, value, f.add(slot, {}));
+}
+
+Status read_record(const Shape& shape, nlohmann::json& value, void* target) {
+    const auto count = shape.fields.size();
+    if (value.is_array()) {
+        auto& elements = value.get_ref<nlohmann::json::array_t&>();
+        for (std::size_t k = 0; k < count; ++k) {
+            const FieldSpec& f = shape.fields[k];
+            if (k < elements.size()) {
+                STRICTJSON_TRY(read_field(f, elements[k], f.slot(target)));
+            } else if (f.presence != Presence::Defaulted) {
+                return detail::fail(invalid_length(k, struct_with_elements(shape.name, count)));
+            }
+        }
+        if (elements.size() > count) return detail::fail(invalid_length(elements.size(), kFewerElements));
+        return {};
+    }
+    if (!value.is_object()) return wrong_type(value, struct_expected(shape.name));
+    // The object's keys come sorted, so the first wrong member in byte
+    // order is the one reported; missing fields only after all members.
+    std::uint64_t seen = 0;
+    for (auto& [key, member] : value.get_ref<nlohmann::json::object_t&>()) {
+        const auto index = field_index(shape, key);
+        if (!index) continue;
+        const FieldSpec& f = shape.fields[*index];
+        seen |= std::uint64_t{1} << *index;
+        STRICTJSON_TRY(read_field(f, member, f.slot(target)));
+    }
+    for (std::size_t k = 0; k < count; ++k)
+        if (shape.fields[k].presence == Presence::Required && !(seen & (std::uint64_t{1} << k)))
+            return detail::fail(missing_field(shape.fields[k].key));
+    return {};
+}
+
+}  // namespace
+
+std::string found_value(const nlohmann::json& value) {
+    switch (value.type()) {
+        case nlohmann::json::value_t::null:
+            return std::string(kFoundNull);
+        case nlohmann::json::value_t::boolean:
+            return found_bool(value.get<bool>());
+        case nlohmann::json::value_t::number_unsigned:
+            return found_integer(value.get<std::uint64_t>());
+        case nlohmann::json::value_t::number_integer:
+            return found_integer(value.get<std::int64_t>());
+        case nlohmann::json::value_t::number_float:
+            return found_float(value.get<double>());
+        case nlohmann::json::value_t::string:
+            return found_string(value.get_ref<const std::string&>());
+        case nlohmann::json::value_t::object:
+            return std::string(kFoundMap);
+        default:
+            break;
+    }
+    return std::string(kFoundSequence);
+}
+
+std::expected<void, ReadError> read_value(nlohmann::json&& value, const FieldSpec& root, void* target) {
+    nlohmann::json owned = std::move(value);
+    if (auto read = read_field(root, owned, root.slot(target)); !read)
+        return std::unexpected(ReadError{std::move(read.error().message), 0, 0});
+    return {};
+}
+
+}  // namespace strictjson

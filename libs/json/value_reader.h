@@ -1,0 +1,29 @@
+// Strict reading of a shape's target from a generic JSON value: the rules of
+// the text reader, with members visited in the sorted order of their keys
+// and no positions in the messages.
+#pragma once
+
+#include <expected>
+#include <nlohmann/json.hpp>
+
+#include "json/read_error.h"
+#include "json/shape.h"
+
+namespace strictjson {
+
+// Fills the target that `root` describes from the value, moving its strings
+// out. Errors have line 0.
+std::expected<void, ReadError> read_value(nlohmann::json&& value, const FieldSpec& root, void* target);
+
+template <class T>
+std::expected<T, ReadError> read_value_as(nlohmann::json&& value, const FieldSpec& root) {
+    T out{};
+    if (auto done = read_value(std::move(value), root, &out); !done)
+        return std::unexpected(std::move(done.error()));
+    return out;
+}
+
+// The found-value text of a generic value ("integer `5`", "map", ...).
+std::string found_value(const nlohmann::json& value);
+
+}  // namespace strictjson

@@ -1,0 +1,338 @@
+#include "json/text_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using strictjson::member_field;
+using strictjson::Presence;
+
+// A record of three required texts, the shape most rules are stated on.
+struct Team {
+    std::string id;
+    std::string key;
+    std::string name;
+    bool operator==(const Team&) const = default;
+};
+constexpr strictjson::FieldSpec kTeamFields[] = {
+    member_field<&Team::id>("id", Presence::Required),
+    member_field<&Team::key>("key", Presence::Required),
+    member_field<&Team::name>("name", Presence::Required),
+};
+constexpr strictjson::Shape kTeam{"Team", kTeamFields};
+
+// Optional, defaulted, nested and map kinds, as a configuration file has them.
+struct Profile {
+    std::optional<std::string> api_key;
+    bool operator==(const Profile&) const = default;
+};
+constexpr strictjson::FieldSpec kProfileFields[] = {
+    member_field<&Profile::api_key>("apiKey", Presence::Optional),
+};
+constexpr strictjson::Shape kProfile{"Profile", kProfileFields};
+
+struct Config {
+    std::optional<std::string> current;
+    std::map<std::string, Profile> profiles;
+    std::optional<std::string> preferred;
+};
+constexpr strictjson::FieldSpec kConfigFields[] = {
+    member_field<&Config::current>("current", Presence::Optional),
+    member_field<&Config::profiles>("profiles", Presence::Defaulted, &kProfile),
+    member_field<&Config::preferred>("preferred", Presence::Optional),
+};
+constexpr strictjson::Shape kConfig{"Config", kConfigFields};
+
+const auto kTeamRoot = strictjson::root_of<Team>(&kTeam);
+const auto kTeamListRoot = strictjson::root_of<std::vector<Team>>(&kTeam);
+const auto kConfigRoot = strictjson::root_of<Config>(&kConfig);
+
+std::string team_error(std::string_view text) {
+    auto read = strictjson::read_text_as<Team>(text, kTeamRoot);
+    return read ? "ok" : read.error().display();
+}
+
+std::string list_error(std::string_view text) {
+    auto read = strictjson::read_text_as<std::vector<Team>>(text, kTeamListRoot);
+    return read ? "ok" : read.error().display();
+}
+
+std::string parse_error(std::string_view text) {
+    auto read = strictjson::parse_json(text);
+    return read ? "ok" : read.error().display();
+}
+
+std::string nested(int depth, std::string_view open = "[", std::string_view close = "]",
+                   std::string_view middle = "") {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += open;
+    text += middle;
+    for (int i = 0; i < depth; ++i) text += close;
+    return text;
+}
+
+struct Case {
+    std::string text;
+    std::string display;
+};
+
+TEST(TextReaderRecord, ObjectAndArrayFormsReportExactly) {
+    const std::string deep = nested(100, "[{\"k\":", "}]", "1");
+    const Case cases[] = {
+        {R"({"id":"a","key":"b","name":"c"})", "ok"},
+        {R"({"name":"c","other":[1,{"x":null}],"key":"b","id":"a"})", "ok"},
+        {R"({"\u0069d":"a","key":"b","name":"c"})", "ok"},
+        {R"(["a","b","c"])", "ok"},
+        {R"({"id":"a","key":"b","name":"c","deep":)" + deep + "}", "ok"},
+        {R"({"id":"a"})", "missing field `key` at line 1 column 10"},
+        {R"({})", "missing field `id` at line 1 column 2"},
+        {R"({"ID":"a","key":"b","name":"c"})", "missing field `id` at line 1 column 31"},
+        {R"({"id":5})", "invalid type: integer `5`, expected a string at line 1 column 7"},
+        {R"({"id":null,"key":"b","name":"c"})", "invalid type: null, expected a string at line 1 column 10"},
+        {R"({"id":[]})", "invalid type: sequence, expected a string at line 1 column 6"},
+        {R"({"id": []})", "invalid type: sequence, expected a string at line 1 column 7"},
+        {R"({"id":{"a":1}})", "invalid type: map, expected a string at line 1 column 6"},
+        {R"({"id":"a","id":"b"})", "duplicate field `id` at line 1 column 14"},
+        {R"({"id":"a","id":5})", "duplicate field `id` at line 1 column 14"},
+        {R"({"id":"a","id" :5})", "duplicate field `id` at line 1 column 15"},
+        {R"({"id":"a","x":[1,]})", "expected value at line 1 column 18"},
+        {R"({"id":"a","x":{"a":1,}})", "key must be a string at line 1 column 22"},
+        {R"({"id":"a","key":"b","name":"c",})", "trailing comma at line 1 column 32"},
+        {R"({"id" "a"})", "expected `:` at line 1 column 7"},
+        {R"({"id":"a" "key":"b"})", "expected `,` or `}` at line 1 column 11"},
+        {R"({id:"a"})", "key must be a string at line 1 column 2"},
+        {R"({"id":tru})", "expected ident at line 1 column 10"},
+        {R"(["a","b"])", "invalid length 2, expected struct Team with 3 elements at line 1 column 9"},
+        {R"([])", "invalid length 0, expected struct Team with 3 elements at line 1 column 2"},
+        {R"(["a","b","c","d"])", "trailing characters at line 1 column 14"},
+        {R"(["a","b","c" "d"])", "trailing characters at line 1 column 14"},
+        {R"(["a","b","c",])", "trailing comma at line 1 column 14"},
+        {R"(["a","b","c",)", "trailing characters at line 1 column 13"},
+        {R"(["a","b","c")", "EOF while parsing a list at line 1 column 12"},
+        {R"(["a",5,"c"])", "invalid type: integer `5`, expected a string at line 1 column 6"},
+        {"5", "invalid type: integer `5`, expected struct Team at line 1 column 1"},
+        {"null", "invalid type: null, expected struct Team at line 1 column 4"},
+        {R"("x")", "invalid type: string \"x\", expected struct Team at line 1 column 3"},
+        {"true", "invalid type: boolean `true`, expected struct Team at line 1 column 4"},
+        {R"({"id":"a","zz":1.)", "invalid number at line 1 column 17"},
+        {R"({"id":1.)", "EOF while parsing a value at line 1 column 8"},
+        {R"({"id":"a","zz":-)", "invalid number at line 1 column 16"},
+        {R"({"id":"a","zz":"x)", "EOF while parsing a string at line 1 column 17"},
+        {"{\"id\":\"a\",\"zz\":\"\tx\"}",
+         "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 16"},
+        {"{\"id\":\"\tx\"}",
+         "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 8"},
+        {R"({"id":"a","zz":"\ud800x"})", "ok_if_complete"},
+        {R"({"id":"a","zz":[1 2]})", "expected `,` or `]` at line 1 column 19"},
+        {R"({"id":"a","zz":{"a" 1}})", "expected `:` at line 1 column 21"},
+        {R"({"id":"a","zz":[)", "EOF while parsing a list at line 1 column 16"},
+        {R"({"id":"a")", "EOF while parsing an object at line 1 column 9"},
+        {R"({"id":"a",)", "EOF while parsing a value at line 1 column 10"},
+        {R"({"id":"a","key":"b","name":"c"} x)", "trailing characters at line 1 column 33"},
+    };
+    for (const auto& c : cases) {
+        const auto expected =
+            c.display == "ok_if_complete" ? "missing field `key` at line 1 column 25" : c.display;
+        EXPECT_EQ(team_error(c.text), expected) << c.text;
+    }
+    EXPECT_EQ(strictjson::read_text_as<Team>(R"(["i","k","n"])", kTeamRoot), (Team{"i", "k", "n"}));
+}
+
+TEST(TextReaderRecord, PositionsCountBytesOfTheirLine) {
+    const Case cases[] = {
+        {"{\"id\":\"a\",\n\"key\":\"b\",\n   \"name\": 7}",
+         "invalid type: integer `7`, expected a string at line 3 column 12"},
+        {"{\r\n\"id\":\"a\",\r\n\"key\":7}",
+         "invalid type: integer `7`, expected a string at line 3 column 7"},
+        {"{\"id\":\"a\",\r", "EOF while parsing a value at line 1 column 11"},
+        {"{\"id\":\"a\",\n", "EOF while parsing a value at line 2 column 0"},
+        {"{\"id\":\"é€\",\"key\":5}", "invalid type: integer `5`, expected a string at line 1 column 21"},
+        {"{\"id\":\"é\",\n\"nämé\":1,\"key\":5}",
+         "invalid type: integer `5`, expected a string at line 2 column 18"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(team_error(c.text), c.display) << c.text;
+}
+
+TEST(TextReaderList, ListLevelRules) {
+    const Case cases[] = {
+        {"", "EOF while parsing a value at line 1 column 0"},
+        {" \t\r\n[ \n]\r\n ", "ok"},
+        {"{}", "invalid type: map, expected a sequence at line 1 column 0"},
+        {"  {}", "invalid type: map, expected a sequence at line 1 column 2"},
+        {"5", "invalid type: integer `5`, expected a sequence at line 1 column 1"},
+        {R"([["a","b","c"])", "EOF while parsing a list at line 1 column 14"},
+        {R"([["a","b","c"],])", "trailing comma at line 1 column 16"},
+        {R"([["a","b","c"],)", "EOF while parsing a value at line 1 column 15"},
+        {R"([["a","b","c"]["a","b","c"]])", "expected `,` or `]` at line 1 column 15"},
+        {R"([]x)", "trailing characters at line 1 column 3"},
+        {R"([{"id":"a","key":"b","name":"c"},{"id":"a"}])", "missing field `key` at line 1 column 43"},
+        {"[5]", "invalid type: integer `5`, expected struct Team at line 1 column 2"},
+        {"[null]", "invalid type: null, expected struct Team at line 1 column 5"},
+        {R"(["x"])", "invalid type: string \"x\", expected struct Team at line 1 column 4"},
+        {"[true]", "invalid type: boolean `true`, expected struct Team at line 1 column 5"},
+        {R"([["a","b"]])", "invalid length 2, expected struct Team with 3 elements at line 1 column 10"},
+        {"[[]]", "invalid length 0, expected struct Team with 3 elements at line 1 column 3"},
+        {R"([["a","b","c","d"]])", "trailing characters at line 1 column 15"},
+        {R"([{"id":"a"}])", "missing field `key` at line 1 column 11"},
+        {"[{}]", "missing field `id` at line 1 column 3"},
+        {R"([{"id":5}])", "invalid type: integer `5`, expected a string at line 1 column 8"},
+        {R"([{"id":"a","id":[}])", "duplicate field `id` at line 1 column 15"},
+        {"[\n{\"id\":\"a\",\n   \"key\": 7}]",
+         "invalid type: integer `7`, expected a string at line 3 column 11"},
+        {"[" + nested(200, "[{\"k\":", "}]", "1") + "]",
+         "invalid type: map, expected a string at line 1 column 2"},
+        {R"([{"id":"a","key":"b","name":"c","x":)" + nested(200) + "}]", "ok"},
+        {R"([{"id":"a","key":"b","name":"c","x":)" + nested(200, "{\"k\":", "}", "1") + "}]", "ok"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(list_error(c.text), c.display) << c.text;
+
+    const auto mixed = strictjson::read_text_as<std::vector<Team>>(
+        R"([["1","K1","one"],{"name":"two","key":"K2","id":"2"}])", kTeamListRoot);
+    ASSERT_TRUE(mixed);
+    EXPECT_EQ(*mixed, (std::vector<Team>{{"1", "K1", "one"}, {"2", "K2", "two"}}));
+}
+
+TEST(TextReaderRecord, DefaultsMapsAndNullables) {
+    auto read = [](std::string_view text) { return strictjson::read_text_as<Config>(text, kConfigRoot); };
+    const auto empty = read("{}");
+    ASSERT_TRUE(empty);
+    EXPECT_FALSE(empty->current);
+    EXPECT_TRUE(empty->profiles.empty());
+
+    const auto full =
+        read(R"({"current":null,"profiles":{"w":{"apiKey":"a","n":1},"w":["b"],"":{}},"x":[]})");
+    ASSERT_TRUE(full) << full.error().display();
+    EXPECT_FALSE(full->current);
+    EXPECT_EQ(full->profiles, (std::map<std::string, Profile>{{"w", {"b"}}, {"", {}}}));
+
+    const auto array = read(R"([null,{},"w"])");
+    ASSERT_TRUE(array);
+    EXPECT_EQ(array->preferred, "w");
+
+    const Case cases[] = {
+        {"[]", "invalid length 0, expected struct Config with 3 elements at line 1 column 2"},
+        {"[null]", "invalid length 2, expected struct Config with 3 elements at line 1 column 6"},
+        {"[null,{}]", "invalid length 2, expected struct Config with 3 elements at line 1 column 9"},
+        {R"({"profiles":null})", "invalid type: null, expected a map at line 1 column 16"},
+        {R"({"current":5})", "invalid type: integer `5`, expected a string at line 1 column 12"},
+        {R"({"current":null,"current":"a"})", "duplicate field `current` at line 1 column 25"},
+        {R"({"profiles":{"w":[]}})",
+         "invalid length 0, expected struct Profile with 1 element at line 1 column 19"},
+        {R"({"profiles":{"w":5}})", "invalid type: integer `5`, expected struct Profile at line 1 column 18"},
+        {R"({"profiles":{"w":{"apiKey":"a","apiKey":"b"}}})", "duplicate field `apiKey` at line 1 column 39"},
+        {"5", "invalid type: integer `5`, expected struct Config at line 1 column 1"},
+        {"  ", "EOF while parsing a value at line 1 column 2"},
+        {"{} {}", "trailing characters at line 1 column 4"},
+    };
+    for (const auto& c : cases) {
+        const auto result = read(c.text);
+        EXPECT_EQ(result ? "ok" : result.error().display(), c.display) << c.text;
+    }
+}
+
+TEST(ParseJson, SyntaxErrorsAndPositions) {
+    const Case cases[] = {
+        {"", "EOF while parsing a value at line 1 column 0"},
+        {"   ", "EOF while parsing a value at line 1 column 3"},
+        {"\xEF\xBB\xBF{}", "expected value at line 1 column 1"},
+        {"\f1", "expected value at line 1 column 1"},
+        {"\"a\tb\"", "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 3"},
+        {R"("\x")", "invalid escape at line 1 column 3"},
+        {R"("\u12G4")", "invalid escape at line 1 column 7"},
+        {R"("\u12)", "EOF while parsing a string at line 1 column 5"},
+        {R"("\uDC00")", "lone leading surrogate in hex escape at line 1 column 7"},
+        {R"("\uD800a")", "unexpected end of hex escape at line 1 column 8"},
+        {R"("\uD800\n")", "unexpected end of hex escape at line 1 column 9"},
+        {R"("\uD800\u0041")", "lone leading surrogate in hex escape at line 1 column 13"},
+        {R"("\uD800)", "EOF while parsing a string at line 1 column 7"},
+        {R"("abc)", "EOF while parsing a string at line 1 column 4"},
+        {R"("a\)", "EOF while parsing a string at line 1 column 3"},
+        {"1e400", "number out of range at line 1 column 5"},
+        {"-1e400", "number out of range at line 1 column 6"},
+        {"1e2147483648", "number out of range at line 1 column 12"},
+        {"1e99999999999", "number out of range at line 1 column 12"},
+        {"01", "invalid number at line 1 column 2"},
+        {"-", "EOF while parsing a value at line 1 column 1"},
+        {"-a", "invalid number at line 1 column 2"},
+        {"1.", "EOF while parsing a value at line 1 column 2"},
+        {"1.e1", "invalid number at line 1 column 3"},
+        {"1e", "EOF while parsing a value at line 1 column 2"},
+        {"1e+", "EOF while parsing a value at line 1 column 3"},
+        {"1ex", "invalid number at line 1 column 3"},
+        {"+1", "expected value at line 1 column 1"},
+        {"NaN", "expected value at line 1 column 1"},
+        {"nul", "EOF while parsing a value at line 1 column 3"},
+        {"nulx", "expected ident at line 1 column 4"},
+        {"True", "expected value at line 1 column 1"},
+        {"1 2", "trailing characters at line 1 column 3"},
+        {"{} x", "trailing characters at line 1 column 4"},
+        {"1\n\n  \r\n", "ok"},
+        {"{\"a\":", "EOF while parsing a value at line 1 column 5"},
+        {"[1,", "EOF while parsing a value at line 1 column 3"},
+        {"[1,]", "trailing comma at line 1 column 4"},
+        {"{\"a\":1,}", "trailing comma at line 1 column 8"},
+        {"{\"a\":1 \"b\":2}", "expected `,` or `}` at line 1 column 8"},
+        {"{1:2}", "key must be a string at line 1 column 2"},
+        {"{\"a\" 1}", "expected `:` at line 1 column 6"},
+        {"{\"a\"", "EOF while parsing an object at line 1 column 4"},
+        {"[1", "EOF while parsing a list at line 1 column 2"},
+        {"'a'", "expected value at line 1 column 1"},
+        {"[1]/*c*/", "trailing characters at line 1 column 4"},
+        {"\"\xFF\"", "invalid unicode code point at line 1 column 3"},
+        {"{\"\xC3\":1}", "invalid unicode code point at line 1 column 4"},
+        {"\"\xED\xA0\x80\"", "invalid unicode code point at line 1 column 5"},
+        {nested(127), "ok"},
+        {nested(128), "recursion limit exceeded at line 1 column 128"},
+        {nested(127, "{\"a\":", "}", "1"), "ok"},
+        {nested(128, "{\"a\":", "}", "1"), "recursion limit exceeded at line 1 column 636"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(parse_error(c.text), c.display) << c.text;
+}
+
+TEST(ParseJson, ValuesKeepTheirKinds) {
+    const auto held = [](std::string_view text) {
+        auto value = strictjson::parse_json(text);
+        EXPECT_TRUE(value) << text;
+        return value ? *value : nlohmann::json();
+    };
+    EXPECT_TRUE(held("18446744073709551615").is_number_unsigned());
+    EXPECT_EQ(held("18446744073709551615").get<std::uint64_t>(), 18446744073709551615u);
+    EXPECT_TRUE(held("18446744073709551616").is_number_float());
+    EXPECT_TRUE(held("-9223372036854775808").is_number_integer());
+    EXPECT_EQ(held("-9223372036854775808").get<std::int64_t>(), INT64_MIN);
+    EXPECT_TRUE(held("-9223372036854775809").is_number_float());
+    EXPECT_TRUE(held("-1").is_number_integer());
+    EXPECT_TRUE(held("0").is_number_unsigned());
+    EXPECT_TRUE(held("2.0").is_number_float());
+    EXPECT_EQ(held("1e2").get<double>(), 100.0);
+    EXPECT_TRUE(held("-0").is_number_float());
+    EXPECT_TRUE(std::signbit(held("-0").get<double>()));
+    EXPECT_EQ(held("1e-400").get<double>(), 0.0);
+    EXPECT_TRUE(std::signbit(held("-1e-400").get<double>()));
+    EXPECT_GT(held("5e-324").get<double>(), 0.0);
+    EXPECT_EQ(held("0e99999999999").get<double>(), 0.0);
+    EXPECT_EQ(held("1e-99999999999").get<double>(), 0.0);
+    EXPECT_EQ(held("0.1").get<double>(), 0.1);
+    EXPECT_EQ(held("123456789.123456789e-3").get<double>(), 123456.789123456789);
+
+    EXPECT_EQ(held(R"({"a":1,"a":2})"), nlohmann::json({{"a", 2}}));
+    EXPECT_EQ(held(R"({"b":1,"a":[true,false,null],"B":"x"})").dump(),
+              R"({"B":"x","a":[true,false,null],"b":1})");
+    EXPECT_EQ(held(R"("\uD83D\uDE00 \u00e9\n\/\\")").get<std::string>(), "\xF0\x9F\x98\x80 \xC3\xA9\n/\\");
+    EXPECT_EQ(held(" \"x\" ").get<std::string>(), "x");
+}
+
+TEST(ReadErrorPosition, LineAndColumnFromOffset) {
+    EXPECT_EQ(strictjson::error_at("ab\ncd", "m", 0), (strictjson::ReadError{"m", 1, 0}));
+    EXPECT_EQ(strictjson::error_at("ab\ncd", "m", 3), (strictjson::ReadError{"m", 2, 0}));
+    EXPECT_EQ(strictjson::error_at("ab\r\ncd", "m", 3), (strictjson::ReadError{"m", 1, 3}));
+    EXPECT_EQ(strictjson::error_at("ab\ncd", "m", 5), (strictjson::ReadError{"m", 2, 2}));
+}
+
+}  // namespace
