@@ -7,9 +7,8 @@
 
 namespace vl::render {
 
-// Number of characters (Unicode scalar values) in UTF-8 text. A byte that
-// does not start a sequence counts with the character before it, so broken
-// input still gives a stable answer.
+// Number of characters (Unicode scalar values) in UTF-8 text. Each stretch
+// of bytes that is not UTF-8 counts as one character.
 std::size_t char_count(std::string_view text);
 
 // The first n characters of text, or text unchanged when it has no more than

@@ -38,6 +38,15 @@ TEST(TruncateChars, CountsCharactersNotBytesAndNeverSplitsASequence) {
     };
     for (const auto& c : cases) EXPECT_EQ(truncate_chars(c.text, c.n), c.want) << c.text;
     EXPECT_EQ(char_count("a\u00e9\u20ac\U0001F600"), 4u);
+    // Broken input: a stray continuation byte and a cut-off sequence count as
+    // one character each and are never split.
+    EXPECT_EQ(char_count("a\x80"
+                         "b\xe2\x82"),
+              4u);
+    EXPECT_EQ(truncate_chars("\xe2\x82"
+                             "b",
+                             1),
+              "\xe2\x82");
 }
 
 TEST(Tables, EveryKindShowsItsEmptyTextAlone) {
