@@ -140,17 +140,8 @@ Arg&& Arg::display_order(std::size_t order) {
 }
 
 std::string Arg::display() const {
-    std::string out;
-    if (positional_) {
-        out = (required_ ? "<" : "[") + value_name_ + (required_ ? ">" : "]");
-        if (kind_ == ArgKind::Multiple) out += "...";
-        return out;
-    }
-    if (!long_.empty()) {
-        out = "--" + long_;
-    } else {
-        out = std::string("-") + short_;
-    }
+    if (positional_) return "<" + value_name_ + (kind_ == ArgKind::Multiple ? ">..." : ">");
+    std::string out = long_.empty() ? std::string("-") + short_ : "--" + long_;
     if (takes_value()) out += " <" + value_name_ + ">";
     return out;
 }

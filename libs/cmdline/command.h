@@ -164,8 +164,8 @@ class Arg {
     bool has_display_order() const { return has_order_; }
     std::size_t get_display_order() const { return order_; }
 
-    // The form used in messages and usage lines: "--limit <LIMIT>", "--all",
-    // "-x <X>" without a long form, "<ID>", "[ID]", "<IDS>...".
+    // The form used in messages: "--limit <LIMIT>", "--all", "-x <X>" for an
+    // option without a long form, "<ID>" and "<IDS>..." for positionals.
     std::string display() const;
 
   private:

@@ -1,0 +1,16 @@
+// Small text helpers shared by the parser and its formatters.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cmdline {
+
+bool is_valid_utf8(std::string_view text);
+
+// Candidates whose Jaro similarity to `word` exceeds 0.7, least similar
+// first; among equals, the later declared comes later.
+std::vector<std::string> similar(std::string_view word, const std::vector<std::string>& candidates);
+
+}  // namespace cmdline
