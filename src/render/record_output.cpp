@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "records/strict_reader.h"
 #include "records/writer.h"
 #include "render/json_text.h"
 #include "render/jsonld_documents.h"
@@ -18,20 +19,21 @@ using namespace records;
 template <class R>
 struct ListKind;
 
-#define VL_LIST_KIND(R, table_fn, jsonld_fn)                                        \
-    template <>                                                                     \
-    struct ListKind<R> {                                                            \
-        static std::string table(std::span<const R> l) { return table_fn(l); }      \
-        static nlohmann::json jsonld(std::span<const R> l) { return jsonld_fn(l); } \
+#define VL_LIST_KIND(R, table_fn, jsonld_fn, read_fn)                                     \
+    template <>                                                                           \
+    struct ListKind<R> {                                                                  \
+        static std::string table(std::span<const R> l) { return table_fn(l); }            \
+        static nlohmann::json jsonld(std::span<const R> l) { return jsonld_fn(l); }       \
+        static Read<std::vector<R>> read(std::string_view text) { return read_fn(text); } \
     };
-VL_LIST_KIND(Team, render_teams_table, teams_jsonld)
-VL_LIST_KIND(User, render_users_table, users_jsonld)
-VL_LIST_KIND(Cycle, render_cycles_table, cycles_jsonld)
-VL_LIST_KIND(Label, render_labels_table, labels_jsonld)
-VL_LIST_KIND(Document, render_documents_table, documents_jsonld)
-VL_LIST_KIND(WorkflowState, render_statuses_table, statuses_jsonld)
-VL_LIST_KIND(Project, render_projects_table, projects_jsonld)
-VL_LIST_KIND(Attachment, render_attachments_table, attachments_jsonld)
+VL_LIST_KIND(Team, render_teams_table, teams_jsonld, parse_team_list)
+VL_LIST_KIND(User, render_users_table, users_jsonld, parse_user_list)
+VL_LIST_KIND(Cycle, render_cycles_table, cycles_jsonld, parse_cycle_list)
+VL_LIST_KIND(Label, render_labels_table, labels_jsonld, parse_label_list)
+VL_LIST_KIND(Document, render_documents_table, documents_jsonld, parse_document_list)
+VL_LIST_KIND(WorkflowState, render_statuses_table, statuses_jsonld, parse_workflow_state_list)
+VL_LIST_KIND(Project, render_projects_table, projects_jsonld, parse_project_list)
+VL_LIST_KIND(Attachment, render_attachments_table, attachments_jsonld, parse_attachment_list)
 #undef VL_LIST_KIND
 
 // The list as it reads back from its compact text, which is what the table
@@ -39,7 +41,8 @@ VL_LIST_KIND(Attachment, render_attachments_table, attachments_jsonld)
 // as held serves instead.
 template <class R>
 std::vector<R> read_back(const std::vector<R>& held) {
-    return held;
+    auto read = ListKind<R>::read(list_to_compact_json(held));
+    return read ? *std::move(read) : held;
 }
 
 template <class R>

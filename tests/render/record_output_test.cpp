@@ -1,0 +1,197 @@
+#include "render/record_output.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "records/writer.h"
+#include "render/contexts.h"
+#include "render/jsonld_documents.h"
+#include "render/ndjson.h"
+#include "render/tables.h"
+
+namespace {
+
+using namespace vl::records;
+using namespace vl::render;
+
+constexpr OutputFormat kAllFormats[] = {OutputFormat::table, OutputFormat::json, OutputFormat::ndjson,
+                                        OutputFormat::markdown, OutputFormat::json_ld};
+
+// The list rule every kind but comments follows, checked against the kind's
+// own renderers.
+template <class R>
+void expect_list_rule(const std::vector<R>& list, std::string (*table)(std::span<const R>),
+                      nlohmann::json (*jsonld)(std::span<const R>)) {
+    const std::string ndjson = render_ndjson(std::span<const R>(list));
+    EXPECT_EQ(render_list(list, OutputFormat::table), table(list) + "\n");
+    EXPECT_EQ(render_list(list, OutputFormat::json), list_to_pretty_json(list) + "\n");
+    EXPECT_EQ(render_list(list, OutputFormat::ndjson), ndjson);
+    EXPECT_EQ(render_list(list, OutputFormat::markdown), ndjson + "\n");
+    EXPECT_EQ(render_list(list, OutputFormat::json_ld), value_to_pretty_json(jsonld(list)) + "\n");
+}
+
+TEST(ListOutput, EveryKindFollowsTheListRuleEmptyOrNot) {
+    expect_list_rule<Team>({}, render_teams_table, teams_jsonld);
+    expect_list_rule<Team>({{"t1", "ENG", "Eng"}, {"t_2", "OPS.X", "Ops"}}, render_teams_table, teams_jsonld);
+    expect_list_rule<User>({{"u1", "Ann", std::nullopt, false}}, render_users_table, users_jsonld);
+    expect_list_rule<Cycle>({{"c1", "C", "ENG", std::nullopt, "e"}}, render_cycles_table, cycles_jsonld);
+    expect_list_rule<Label>({{"l1", "Bug", "#f00", std::nullopt}}, render_labels_table, labels_jsonld);
+    expect_list_rule<Document>({{"d1", "T", "s", std::nullopt, "c"}}, render_documents_table,
+                               documents_jsonld);
+    expect_list_rule<WorkflowState>({{"s1", "Todo", "unstarted", "ENG"}}, render_statuses_table,
+                                    statuses_jsonld);
+    expect_list_rule<Project>({{"p1", "P", std::nullopt, "u", "ENG"}}, render_projects_table,
+                              projects_jsonld);
+    expect_list_rule<Attachment>({{"a1", "T", "u", "i1"}}, render_attachments_table, attachments_jsonld);
+}
+
+TEST(ListOutput, TableAndDocumentAreMadeFromTheListAsItReadsBackFromCompactJson) {
+    // Bytes that are not UTF-8 are written as U+FFFD, so the table and the
+    // document show the replacement the JSON forms carry.
+    const std::vector<Team> teams = {{"t1", "ENG",
+                                      "a\xff"
+                                      "b"}};
+    EXPECT_TRUE(
+        render_list(teams, OutputFormat::table).ends_with("ENG" + std::string(8, ' ') + "a\uFFFDb\n"));
+    EXPECT_TRUE(
+        render_list(teams, OutputFormat::json_ld).ends_with("\"name\": \"a\uFFFDb\"\n    }\n  ]\n}\n"));
+}
+
+TEST(ListOutput, EmptyTeamListInEveryFormat) {
+    const std::vector<Team> none;
+    EXPECT_EQ(render_list(none, OutputFormat::table), "No teams found.\n");
+    EXPECT_EQ(render_list(none, OutputFormat::json), "[]\n");
+    EXPECT_EQ(render_list(none, OutputFormat::ndjson), "");
+    EXPECT_EQ(render_list(none, OutputFormat::markdown), "\n");
+    const std::string document = render_list(none, OutputFormat::json_ld);
+    EXPECT_TRUE(
+        document.starts_with("{\n  \"@context\": {\n    \"@vocab\": \"https://linear.app/schema/v1/\",\n"));
+    EXPECT_TRUE(document.ends_with("  },\n  \"@graph\": []\n}\n"));
+}
+
+TEST(ListOutput, UsersInMarkdownAreTheirNdjsonLinesAndAnEmptyLine) {
+    const std::vector<User> users = {{"u1", "Ann", std::nullopt, true}, {"u2", "Bo", "b@x", false}};
+    EXPECT_EQ(render_list(users, OutputFormat::markdown),
+              "{\"id\":\"u1\",\"name\":\"Ann\",\"email\":null,\"active\":true}\n"
+              "{\"id\":\"u2\",\"name\":\"Bo\",\"email\":\"b@x\",\"active\":false}\n\n");
+}
+
+TEST(ListOutput, TeamsAsJsonLdAreOneDocumentWithANodePerTeam) {
+    const std::string document =
+        render_list(std::vector<Team>{{"t1", "EN_G.1", "Eng"}}, OutputFormat::json_ld);
+    EXPECT_TRUE(document.ends_with(R"(  "@graph": [
+    {
+      "@id": "linear:team/EN-G-1",
+      "@type": "team",
+      "key": "EN_G.1",
+      "name": "Eng"
+    }
+  ]
+}
+)")) << document;
+}
+
+TEST(CommentListOutput, EveryFormat) {
+    const std::vector<Comment> none;
+    for (OutputFormat format : {OutputFormat::ndjson, OutputFormat::markdown}) {
+        EXPECT_EQ(render_comment_list(none, format), "");
+    }
+    EXPECT_EQ(render_comment_list(none, OutputFormat::table), "No comments found.\n");
+    EXPECT_EQ(render_comment_list(none, OutputFormat::json), "[]\n");
+    EXPECT_EQ(render_comment_list(none, OutputFormat::json_ld), "[]\n");
+
+    const std::vector<Comment> comments = {{"c1", "Hi", "Ann", "2024-01-01T00:00:00Z"},
+                                           {"c2", "a\nb", std::nullopt, "2024-01-02T00:00:00Z"}};
+    EXPECT_EQ(render_comment_list(comments, OutputFormat::table), render_comments_table(comments) + "\n");
+    EXPECT_EQ(render_comment_list(comments, OutputFormat::json), R"([
+  {
+    "id": "c1",
+    "body": "Hi",
+    "user_name": "Ann",
+    "created_at": "2024-01-01T00:00:00Z"
+  },
+  {
+    "id": "c2",
+    "body": "a\nb",
+    "user_name": null,
+    "created_at": "2024-01-02T00:00:00Z"
+  }
+]
+)");
+    // Comment lists have no document of their own.
+    EXPECT_EQ(render_comment_list(comments, OutputFormat::json_ld),
+              render_comment_list(comments, OutputFormat::json));
+    EXPECT_EQ(render_comment_list(comments, OutputFormat::ndjson), render_comments_ndjson(comments));
+    EXPECT_EQ(render_comment_list(comments, OutputFormat::markdown),
+              "1. [2024-01-01T00:00:00Z] [Ann]\n   Hi\n2. [2024-01-02T00:00:00Z] []\n   a\nb\n");
+}
+
+TEST(SingleRecordOutput, GetCreateUpdateAndDeleteIgnoreTheFormat) {
+    EXPECT_EQ(render_record(Team{"t1", "ENG", "Eng"}),
+              "{\n  \"id\": \"t1\",\n  \"key\": \"ENG\",\n  \"name\": \"Eng\"\n}\n");
+    EXPECT_EQ(render_record(User{"u1", "Ann", std::nullopt, false}),
+              "{\n  \"id\": \"u1\",\n  \"name\": \"Ann\",\n  \"email\": null,\n  \"active\": false\n}\n");
+    EXPECT_EQ(render_record(WorkflowState{"s1", "Todo", std::nullopt, "ENG"}),
+              "{\n  \"id\": \"s1\",\n  \"name\": \"Todo\",\n  \"type\": null,\n  \"team_key\": \"ENG\"\n}\n");
+    const Project project{"p1", "P", "started", std::nullopt, std::nullopt};
+    const std::string project_json =
+        "{\n  \"id\": \"p1\",\n  \"name\": \"P\",\n  \"state\": \"started\",\n  \"url\": null,\n  "
+        "\"team_key\": null\n}";
+    EXPECT_EQ(render_record(project), project_json + "\n");
+    EXPECT_EQ(render_created(project), "created: " + project_json + "\n");
+    EXPECT_EQ(render_updated(project), "updated: " + project_json + "\n");
+    EXPECT_EQ(
+        render_created(Label{"l1", "Bug", std::nullopt, std::nullopt}),
+        "created: {\n  \"id\": \"l1\",\n  \"name\": \"Bug\",\n  \"color\": null,\n  \"team_key\": null\n}\n");
+    EXPECT_EQ(render_created(Attachment{"a1", std::nullopt, "https://a", "i1"}),
+              "created: {\n  \"id\": \"a1\",\n  \"title\": null,\n  \"url\": \"https://a\",\n  \"issue_id\": "
+              "\"i1\"\n}\n");
+    EXPECT_EQ(render_deleted("ENG-7"), "deleted: ENG-7\n");
+}
+
+TEST(CommentAddedOutput, TableIsOneLineOtherFormatsPrettyJson) {
+    const Comment comment{"c1", "Hi", std::nullopt, "2024-01-01T00:00:00Z"};
+    EXPECT_EQ(render_comment_added(comment, OutputFormat::table),
+              "comment added: [2024-01-01T00:00:00Z] (c1)\n");
+    EXPECT_EQ(render_comment_added({"c1", "Hi", std::nullopt, ""}, OutputFormat::table),
+              "comment added: [] (c1)\n");
+    for (OutputFormat format : kAllFormats) {
+        if (format == OutputFormat::table) continue;
+        EXPECT_EQ(render_comment_added(comment, format),
+                  "{\n  \"id\": \"c1\",\n  \"body\": \"Hi\",\n  \"user_name\": null,\n"
+                  "  \"created_at\": \"2024-01-01T00:00:00Z\"\n}\n");
+    }
+}
+
+TEST(DocumentOutput, EveryFormat) {
+    const Document full{"d_1", "T", "s", "u", "C"};
+    const Document content_only{"d1", "T", std::nullopt, std::nullopt, "C"};
+    const Document bare{"d1", "T", std::nullopt, std::nullopt, std::nullopt};
+    EXPECT_EQ(render_document(full, OutputFormat::table), "# T\n\n- Slug: s\n- URL: u\n\n## Content\n\nC");
+    EXPECT_EQ(render_document(content_only, OutputFormat::table), "# T\n\n\n## Content\n\nC");
+    EXPECT_EQ(render_document(bare, OutputFormat::table), "# T\n");
+    const std::string pretty =
+        "{\n  \"id\": \"d_1\",\n  \"title\": \"T\",\n  \"slug\": \"s\",\n  \"url\": \"u\",\n  \"content\": "
+        "\"C\"\n}\n";
+    EXPECT_EQ(render_document(full, OutputFormat::json), pretty);
+    EXPECT_EQ(render_document(full, OutputFormat::ndjson), pretty);
+    EXPECT_EQ(render_document(full, OutputFormat::markdown), "# T\n\nC\n");
+    EXPECT_EQ(render_document(bare, OutputFormat::markdown), "# T\n\n\n");
+    EXPECT_EQ(render_document(full, OutputFormat::json_ld),
+              value_to_pretty_json(documents_jsonld(std::vector{full})) + "\n");
+    EXPECT_TRUE(render_document(full, OutputFormat::json_ld).ends_with(R"(  "@graph": [
+    {
+      "@id": "linear:document/d-1",
+      "@type": "document",
+      "content": "C",
+      "slug": "s",
+      "title": "T",
+      "url": "u"
+    }
+  ]
+}
+)"));
+}
+
+}  // namespace
