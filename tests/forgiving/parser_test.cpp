@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <set>
 
 #include "forgiving/canonical_paths.h"
@@ -198,6 +200,55 @@ TEST(UnknownCommandLines, NameTheProgramLiterallyAndOmitTheHeadingWithoutSuggest
               "    vorrel-linear team list\n"
               "    vorrel-linear team get\n");
     EXPECT_EQ(unknown_command_lines({"doc get x", {}}), "error: unknown command 'doc get x'\n");
+}
+
+}  // namespace
+}  // namespace vl::forgiving
+
+namespace vl::forgiving {
+namespace {
+
+// Random word lists built from command words, their fragments, options and
+// ill-formed bytes: whatever comes in, a result is a path with an untouched
+// suffix of the words, or a refusal that quotes them as valid text.
+TEST(ForgivingParser, HoldsItsPromisesOnRandomWords) {
+    const Words pool = {"issue", "iss",      "issues",   "list",       "l",    "li",      "get",
+                        "g",     "team",     "tean",     "doc",        "init", "version", "profile",
+                        "set",   "alias",    "",         " ",          "-h",   "--team",  "BRELTAN",
+                        "\xff",  "\xe2\x82", "\xc3\xa9", "issue list", "a",    "x",       "stop"};
+    ForgivingParser parser = bare_parser();
+    parser.aliases = {{"x", {"issue", "list"}}, {"stop", {}}, {"a", {"alias"}}, {"l", {"label"}}};
+    std::mt19937 random(20261214);
+    for (int round = 0; round < 5000; ++round) {
+        Words words(1 + random() % 5);
+        for (std::string& word : words) word = pool[random() % pool.size()];
+        if (random() % 8 == 0) {
+            for (int k = 0; k < 4; ++k) words[0].push_back(static_cast<char>(random() % 256));
+        }
+        const auto result = parser.parse(words);
+        const std::string shown = testing::PrintToString(words);
+        if (result) {
+            ASSERT_LE(result->rest.size(), words.size()) << shown;
+            EXPECT_TRUE(
+                std::equal(result->rest.begin(), result->rest.end(), words.end() - result->rest.size()))
+                << shown;
+            std::string joined;
+            for (const std::string& word : result->canonical) joined += (joined.empty() ? "" : " ") + word;
+            EXPECT_NE(std::ranges::find(parser.canonical_paths, joined), parser.canonical_paths.end())
+                << shown;
+            continue;
+        }
+        const UnknownCommand& unknown = result.error();
+        EXPECT_EQ(to_utf8_lossy(unknown.input), unknown.input) << shown;
+        ASSERT_LE(unknown.suggestions.size(), 3u) << shown;
+        std::size_t previous = 1;
+        for (const std::string& path : unknown.suggestions) {
+            const std::size_t distance = edit_distance(words[0], path.substr(0, path.find(' ')));
+            EXPECT_GE(distance, previous) << shown;
+            EXPECT_LE(distance, 2u) << shown;
+            previous = distance;
+        }
+    }
 }
 
 }  // namespace
