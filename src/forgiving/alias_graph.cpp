@@ -1,0 +1,154 @@
+#include "forgiving/alias_graph.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+#include "records/backend_error.h"
+
+namespace vl::forgiving {
+namespace {
+
+constexpr const char* kThesaurusVariable = "VORREL_LINEAR_ALIAS_KG";
+constexpr std::string_view kTriggersFileName = "alias_triggers.json";
+constexpr std::string_view kRoleName = "linear-user";
+
+// The whole file, or the operating system's description of why not.
+std::expected<std::string, std::string> read_file(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::unexpected(records::Io::from_errno(errno).detail);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    std::string text;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && info.st_size > 0) text.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[8192];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return std::unexpected(records::Io::from_errno(errno).detail);
+        }
+        if (got == 0) return text;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+}  // namespace
+
+std::string AliasGraphError::display() const {
+    if (const auto* read = std::get_if<strictjson::ReadError>(&error_)) {
+        return "failed to parse alias thesaurus: " + read->display();
+    }
+    return "failed to build role graph: " + std::get<rolegraph::RoleGraphError>(error_).display();
+}
+
+std::expected<AliasGraph, AliasGraphError> AliasGraph::build(const Thesaurus& thesaurus,
+                                                             const AliasTriggers& triggers) {
+    std::vector<rolegraph::PhraseTerm> phrases;
+    phrases.reserve(thesaurus.data.size());
+    std::unordered_map<std::uint64_t, std::string> canonical_by_id;
+    canonical_by_id.reserve(thesaurus.data.size());
+    for (const auto& [phrase, term] : thesaurus.data) {
+        phrases.push_back({phrase, term.id});
+        // Phrases of one id that disagree on the path: the first one met wins.
+        canonical_by_id.try_emplace(term.id, term.nterm);
+    }
+    auto role_graph = rolegraph::RoleGraph::create({std::string(kRoleName), std::string(kRoleName)}, phrases);
+    if (!role_graph) return std::unexpected(AliasGraphError(std::move(role_graph.error())));
+    rolegraph::TfidfScorer scorer(kMinScore);
+    scorer.fit(triggers);
+    return AliasGraph(std::move(*role_graph), std::move(scorer), std::move(canonical_by_id));
+}
+
+std::optional<std::string> AliasGraph::canonical(std::uint64_t id) const {
+    auto it = canonical_by_id_.find(id);
+    if (it == canonical_by_id_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<std::string> AliasGraph::resolve(std::string_view text, double min_score,
+                                               double dominance_ratio) const {
+    const std::vector<std::uint64_t> ids = role_graph_.find_matching_node_ids(text);
+    if (!ids.empty()) {
+        for (std::uint64_t id : ids) {
+            // Phrases of two different terms: the words say two things, so
+            // neither is taken and the descriptions are not asked either.
+            if (id != ids.front()) return std::nullopt;
+        }
+        return canonical(ids.front());
+    }
+
+    const auto id = dominant_description(scorer_.score(text), min_score, dominance_ratio);
+    return id ? canonical(*id) : std::nullopt;
+}
+
+std::optional<std::uint64_t> dominant_description(const rolegraph::TfidfScorer::Ranking& ranking,
+                                                  double min_score, double dominance_ratio) {
+    std::size_t kept = 0;
+    while (kept < ranking.size() && ranking[kept].second >= min_score) ++kept;
+    if (kept == 0) return std::nullopt;
+    if (kept == 1) return ranking[0].first;
+    const double best = ranking[0].second;
+    const double runner_up = ranking[1].second;
+    if (runner_up > 0.0 && best / runner_up >= dominance_ratio) return ranking[0].first;
+    return std::nullopt;
+}
+
+std::string triggers_path_beside(std::string_view path) {
+    // Trailing separators and "." components do not name a file.
+    std::size_t end = path.size();
+    for (;;) {
+        while (end > 1 && path[end - 1] == '/') --end;
+        if (end >= 2 && path[end - 1] == '.' && path[end - 2] == '/') {
+            --end;
+            continue;
+        }
+        break;
+    }
+    const std::size_t slash = path.substr(0, end).rfind('/');
+    const std::size_t start = slash == std::string_view::npos ? 0 : slash + 1;
+    const std::string_view last = path.substr(start, end - start);
+    if (last.empty() || last == "." || last == "..") {
+        std::string out(path);
+        if (!out.empty() && out.back() != '/') out += '/';
+        return out + std::string(kTriggersFileName);
+    }
+    std::size_t parent_end = start;
+    while (parent_end > 1 && path[parent_end - 1] == '/') --parent_end;
+    std::string out(path.substr(0, parent_end));
+    if (!out.empty() && out.back() != '/') out += '/';
+    return out + std::string(kTriggersFileName);
+}
+
+std::expected<AliasGraph, AliasGraphError> load_alias_graph() {
+    const char* variable = std::getenv(kThesaurusVariable);
+    std::string file_text;
+    std::string_view thesaurus_text = DEFAULT_ALIAS_THESAURUS;
+    if (variable != nullptr) {
+        auto read = read_file(variable);
+        if (!read)
+            return std::unexpected(AliasGraphError(strictjson::ReadError{std::move(read.error()), 0, 0}));
+        file_text = std::move(*read);
+        thesaurus_text = file_text;
+    }
+    auto thesaurus = read_thesaurus(thesaurus_text);
+    if (!thesaurus) return std::unexpected(AliasGraphError(std::move(thesaurus.error())));
+
+    AliasTriggers triggers;
+    if (variable != nullptr) {
+        // Without its trigger file a thesaurus still resolves phrases.
+        if (auto text = read_file(triggers_path_beside(variable))) triggers = read_alias_triggers(*text);
+    } else {
+        triggers = read_alias_triggers(DEFAULT_ALIAS_TRIGGERS);
+    }
+    return AliasGraph::build(*thesaurus, triggers);
+}
+
+}  // namespace vl::forgiving
