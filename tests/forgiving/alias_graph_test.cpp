@@ -103,6 +103,27 @@ TEST(AliasGraph, BuiltInDataResolvesPhrasesAndClearDescriptions) {
     for (const Case& c : cases) EXPECT_EQ(graph.resolve(c.text, kMinScore, kDominance), c.expected) << c.text;
 }
 
+TEST(BuiltInRoleGraph, FindsThePhrasesOfTheBuiltInThesaurus) {
+    auto thesaurus = read_thesaurus(DEFAULT_ALIAS_THESAURUS);
+    ASSERT_TRUE(thesaurus.has_value());
+    std::vector<rolegraph::PhraseTerm> phrases;
+    for (const auto& [phrase, term] : thesaurus->data) phrases.push_back({phrase, term.id});
+    auto graph = rolegraph::RoleGraph::create({"linear-user", "linear-user"}, phrases);
+    ASSERT_TRUE(graph.has_value());
+    using Ids = std::vector<std::uint64_t>;
+    const std::vector<std::pair<std::string, Ids>> cases = {
+        {"Show Issues", {1}},
+        {"show issues", {1}},
+        {"list issues list issues", {1, 1}},
+        {"list issues and list projects", {1, 10}},
+        {"xlist issuesx", {1}},
+        {"bulk update issues", {7}},
+        {"show issue list", {2}},
+        {"tean iss", {}},
+    };
+    for (const auto& [text, ids] : cases) EXPECT_EQ(graph->find_matching_node_ids(text), ids) << text;
+}
+
 TEST(AliasGraph, TwoPhraseTermsWinOverAClearDescription) {
     // "context" alone would resolve by description; two phrase terms stop it.
     const AliasGraph graph = built_in_graph();

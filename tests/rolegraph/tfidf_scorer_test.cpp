@@ -48,6 +48,10 @@ TEST(TfidfTokenize, SplitsFoldsFiltersAndTrims) {
         {"\xd9\xa3\xd9\xa4", {"\xd9\xa3\xd9\xa4"}},    // Nd: Arabic-Indic digits
         {"caf\xc3\xa9\xe2\x80\x94", {"caf\xc3\xa9"}},  // em dash trimmed, é kept
         {"LIST Linear ISSUES", {"list", "linear", "issues"}},
+        {"\xff"
+         "abc\xfe",
+         {"abc"}},  // ill-formed UTF-8 is neither letter nor number
+        {"ab\xff", {"ab"}},
         {"", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(scorer.tokenize(c.text), c.expected) << c.text;
