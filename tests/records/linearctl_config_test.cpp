@@ -259,4 +259,43 @@ TEST(LinearctlConfigRewrite, RandomFilesKeepEverythingAcrossRewrites) {
     }
 }
 
+// Damaged files: whatever the reader accepts must rewrite into a file that
+// reads again and rewrites the same; nothing may crash on the way.
+TEST(LinearctlConfigRewrite, DamagedFilesNeverBreakTheRoundTrip) {
+    const std::string seeds[] = {
+        R"({"currentKey":"a","profiles":{"w":{"apiKey":"k","x":[1,{"y":"\u00e9"}]}},"z":{"q":[]}})",
+        R"(["a",{"w":["k"]},null])",
+        "{\n  \"profiles\" : { \"\\\"q\" : { } } , \"n\" : -1.5e+3 }",
+    };
+    constexpr std::string_view kAlphabet = "{}[]\",: \n\\\"aeu0159.-+E";
+    std::mt19937 rng(7);
+    int accepted = 0;
+    for (int round = 0; round < 4000; ++round) {
+        std::string text = seeds[rng() % std::size(seeds)];
+        for (int edits = 1 + static_cast<int>(rng() % 3); edits > 0; --edits) {
+            const std::size_t at = rng() % (text.size() + 1);
+            const char c = kAlphabet[rng() % kAlphabet.size()];
+            switch (rng() % 3) {
+                case 0:
+                    text.insert(at, 1, c);
+                    break;
+                case 1:
+                    if (at < text.size()) text.erase(at, 1);
+                    break;
+                default:
+                    if (at < text.size()) text[at] = c;
+            }
+        }
+        auto config = parse_linearctl_config(text);
+        if (!config) continue;
+        ++accepted;
+        SCOPED_TRACE(text);
+        const std::string rewritten = write_linearctl_config(*config);
+        auto again = parse_linearctl_config(rewritten);
+        ASSERT_TRUE(again.has_value()) << rewritten << "\n" << again.error().display();
+        EXPECT_EQ(write_linearctl_config(*again), rewritten);
+    }
+    EXPECT_GT(accepted, 100);
+}
+
 }  // namespace
