@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -199,6 +200,33 @@ TEST(UpdateBatch, FirstBadLineRefusesTheWholeBatch) {
         ASSERT_FALSE(batch.has_value());
         EXPECT_EQ(batch.error().message(), row.message);
         EXPECT_EQ(batch.error().exit_code(), row.status);
+    }
+}
+
+// Damaged input never crashes the reader, and every failure is one of the
+// two kinds the batch command reports.
+TEST(UpdateBatch, DamagedInputIsRefusedCleanly) {
+    const std::string seed = line("A-1", R"("title":"T","labels":null,"estimate":1.5,)") + "\r\n\n" +
+                             line("A-2", R"("priority":3,)") + "\n \xC2\xA0\n";
+    constexpr std::string_view kAlphabet = "{}[]\",: \r\n\\\"\xC2\xA0\xFF" "aid0159.-";
+    std::mt19937 rng(11);
+    for (int round = 0; round < 3000; ++round) {
+        std::string input = seed;
+        for (int edits = 1 + static_cast<int>(rng() % 3); edits > 0; --edits) {
+            const std::size_t at = rng() % (input.size() + 1);
+            const char c = kAlphabet[rng() % kAlphabet.size()];
+            if (rng() % 2 == 0) {
+                input.insert(at, 1, c);
+            } else if (at < input.size()) {
+                input[at] = c;
+            }
+        }
+        auto batch = read_batch(input);
+        if (batch) {
+            EXPECT_LE(batch->size(), 3u) << input;
+        } else {
+            EXPECT_TRUE(batch.error().is<Unavailable>() || batch.error().is<Io>()) << input;
+        }
     }
 }
 
