@@ -208,7 +208,9 @@ TEST(UpdateBatch, FirstBadLineRefusesTheWholeBatch) {
 TEST(UpdateBatch, DamagedInputIsRefusedCleanly) {
     const std::string seed = line("A-1", R"("title":"T","labels":null,"estimate":1.5,)") + "\r\n\n" +
                              line("A-2", R"("priority":3,)") + "\n \xC2\xA0\n";
-    constexpr std::string_view kAlphabet = "{}[]\",: \r\n\\\"\xC2\xA0\xFF" "aid0159.-";
+    constexpr std::string_view kAlphabet =
+        "{}[]\",: \r\n\\\"\xC2\xA0\xFF"
+        "aid0159.-";
     std::mt19937 rng(11);
     for (int round = 0; round < 3000; ++round) {
         std::string input = seed;
