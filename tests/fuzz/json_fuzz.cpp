@@ -1,0 +1,61 @@
+// Feeds arbitrary bytes to the strict readers: the generic value reader,
+// the eight record list readers and, on what parses, the value readers.
+// Beyond not crashing and not reading out of bounds, every error must carry
+// a position inside the text, and what parses must survive being written
+// and read again unchanged.
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "records/strict_reader.h"
+
+namespace {
+
+using namespace vl::records;
+
+void check(bool ok) {
+    if (!ok) std::abort();
+}
+
+template <class T>
+void check_text_result(const Read<T>& read, std::string_view text) {
+    if (read) return;
+    check(read.error().line >= 1);
+    check(read.error().column <= text.size());
+}
+
+template <class T>
+void check_value_result(const Read<T>& read) {
+    if (!read) check(read.error().line == 0 && !read.error().message.empty());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+
+    const auto value = parse_json(text);
+    check_text_result(value, text);
+    if (value) {
+        const auto again = parse_json(value->dump());
+        check(again && *again == *value);
+        check_value_result(decode_team(*value));
+        check_value_result(decode_user(*value));
+        check_value_result(decode_label(*value));
+        check_value_result(decode_attachment(*value));
+        check_value_result(decode_project(*value));
+        check_value_result(decode_document(*value));
+        check_value_result(decode_workflow_state(*value));
+        check_value_result(decode_comment_list(*value));
+    }
+
+    check_text_result(parse_team_list(text), text);
+    check_text_result(parse_user_list(text), text);
+    check_text_result(parse_label_list(text), text);
+    check_text_result(parse_cycle_list(text), text);
+    check_text_result(parse_document_list(text), text);
+    check_text_result(parse_project_list(text), text);
+    check_text_result(parse_attachment_list(text), text);
+    check_text_result(parse_workflow_state_list(text), text);
+    return 0;
+}
