@@ -10,6 +10,13 @@
 
 namespace vl::render {
 
+// Texts here can run to megabytes: the line break goes onto the text in
+// place rather than into a copy of it.
+inline std::string with_newline(std::string text) {
+    text.push_back('\n');
+    return text;
+}
+
 // A list of records as a pretty JSON array ("[]" when empty) and a newline.
 template <class R>
 std::string pretty_list_line(std::span<const R> list) {
@@ -17,19 +24,19 @@ std::string pretty_list_line(std::span<const R> list) {
     writer.begin_array();
     for (const R& record : list) records::write_record(record, writer);
     writer.end_array();
-    return std::move(writer).take() + "\n";
+    return with_newline(std::move(writer).take());
 }
 
 // One record as pretty JSON and a newline.
 template <class R>
 std::string pretty_record_line(const R& record) {
-    return records::to_pretty_json(record) + "\n";
+    return with_newline(records::to_pretty_json(record));
 }
 
 // A generic value (a JSON-LD document, a context) as pretty JSON with its
 // keys in sorted order, and a newline.
 inline std::string pretty_value_line(const nlohmann::json& value) {
-    return records::value_to_pretty_json(value) + "\n";
+    return with_newline(records::value_to_pretty_json(value));
 }
 
 }  // namespace vl::render

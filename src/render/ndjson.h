@@ -21,8 +21,13 @@ auto json_lines(std::span<const R> records) {
 // empty; the empty text for an empty list.
 template <class R>
 std::string render_ndjson(std::span<const R> records) {
+    // Sized from the first line so that a long list is not copied over and
+    // over as the text grows; each line is released as soon as it is in.
     std::string out;
-    for (const std::string& line : json_lines(records)) out.append(line).push_back('\n');
+    for (auto&& line : json_lines(records)) {
+        if (out.empty()) out.reserve((line.size() + line.size() / 4 + 1) * records.size());
+        out.append(line).push_back('\n');
+    }
     return out;
 }
 
