@@ -21,11 +21,9 @@ class AuthSourceError {
     static AuthSourceError source_io(const std::error_code& error) {
         return {Kind::SourceIo, error.message()};
     }
-    // The reader's message with its position. The readers never quote the
-    // document, so a malformed file's key can't leak into the message.
-    static AuthSourceError config_malformed(const records::JsonReadError& error) {
-        return {Kind::ConfigMalformed, error.display()};
-    }
+    // The reader's message with its position, less every value it quotes
+    // from the document: a malformed file may hold a key in the wrong place.
+    static AuthSourceError config_malformed(const records::JsonReadError& error);
     static AuthSourceError op_returned_no_key() { return {Kind::OpReturnedNoKey, {}}; }
 
     Kind kind() const { return kind_; }

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "records/linearctl_config.h"
+
 namespace vl::app {
 namespace {
 
@@ -17,6 +19,29 @@ TEST(AuthSourceError, MessagesAreFixedAndNameTheFileWithTilde) {
     EXPECT_EQ(AuthSourceError::config_malformed({"EOF while parsing an object", 1, 2}).message(),
               "~/.linearctl/config.json malformed: EOF while parsing an object at line 1 column 2");
     EXPECT_EQ(AuthSourceError::op_returned_no_key().message(), "op read returned no key");
+}
+
+TEST(AuthSourceError, AMalformedConfigurationNeverShowsItsValues) {
+    const char* files[] = {
+        R"({"profiles": {"work": "lin_api_secret\"quoted"}})",
+        R"({"currentKey": 918273645})",
+        R"({"currentKey": 9182.73645})",
+        R"({"defaultProfile": ["lin_api_secret"]})",
+        R"({"currentKey": "lin_api_secret", "profiles": 1)",
+    };
+    for (const char* file : files) {
+        const auto parsed = records::parse_linearctl_config(file);
+        ASSERT_FALSE(parsed) << file;
+        const std::string message = AuthSourceError::config_malformed(parsed.error()).message();
+        EXPECT_TRUE(message.starts_with("~/.linearctl/config.json malformed: ")) << message;
+        EXPECT_TRUE(message.contains(" at line 1 column ")) << message;
+        for (const char* secret : {"lin_api", "secret", "918273645", "9182"}) {
+            EXPECT_FALSE(message.contains(secret)) << message;
+        }
+    }
+    EXPECT_EQ(
+        AuthSourceError::config_malformed({R"(invalid type: string "k\"ey", expected a map)", 2, 9}).message(),
+        "~/.linearctl/config.json malformed: invalid type: string, expected a map at line 2 column 9");
 }
 
 // Sets HOME for one test and puts the old value back.
