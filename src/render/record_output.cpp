@@ -36,9 +36,10 @@ VL_LIST_KIND(Project, render_projects_table, projects_jsonld, parse_project_list
 VL_LIST_KIND(Attachment, render_attachments_table, attachments_jsonld, parse_attachment_list)
 #undef VL_LIST_KIND
 
-// The list as it reads back from its compact text, which is what the table
-// and the document are made from; should the text not read back, the list
-// as held serves instead.
+// The list as it reads back from its compact JSON text. Tables and
+// documents are made from it so that they show what the JSON forms carry
+// (bytes that are not UTF-8 come back as U+FFFD). Should the text not read
+// back, the list as held serves instead, and nothing is reported.
 template <class R>
 std::vector<R> read_back(const std::vector<R>& held) {
     auto read = ListKind<R>::read(list_to_compact_json(held));
