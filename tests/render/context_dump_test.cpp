@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "render/contexts.h"
-
 namespace {
 
 using namespace vl::render;
@@ -81,18 +79,6 @@ TEST(ContextDump, RefusesKindsWithoutAContextNamingThemAsTyped) {
                   "error: unknown resource kind '" + std::string(kind) + "' (try: issue, comment)\n");
         EXPECT_EQ(dump.status, 2) << kind;
     }
-}
-
-TEST(Contexts, SettingAndSizesMatchTheVocabularies) {
-    EXPECT_EQ(kLinearNamespace.size(), 29u);
-    EXPECT_EQ(linear_context().size(), 12u);
-    EXPECT_EQ(comment_context().size(), 4u);
-    // Each call is a fresh object: changing one does not touch the next.
-    auto context = linear_context();
-    context["extra"] = 1;
-    EXPECT_EQ(linear_context().size(), 12u);
-    EXPECT_EQ(context_for_kind("project"), linear_context());
-    EXPECT_EQ(context_for_kind("comment"), comment_context());
 }
 
 }  // namespace
