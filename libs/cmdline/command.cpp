@@ -178,15 +178,22 @@ Command&& Command::group(std::string name, std::vector<std::string> members) {
     groups_.push_back({std::move(name), std::move(members)});
     return std::move(*this);
 }
-Command&& Command::arg(Arg arg) {
-    if (!arg.is_positional() && !arg.has_display_order()) arg.display_order(next_order_++);
-    args_.push_back(std::move(arg));
+Command&& Command::arg(Arg&& arg) {
+    if (args_.empty()) args_.reserve(4);
+    Arg& added = args_.emplace_back(std::move(arg));
+    if (!added.is_positional() && !added.has_display_order()) added.display_order(next_order_++);
     return std::move(*this);
 }
-Command&& Command::subcommand(Command command) {
-    command.order_ = next_order_++;
-    subcommands_.push_back(std::move(command));
+Command&& Command::arg(const Arg& arg) {
+    return this->arg(Arg(arg));
+}
+Command&& Command::subcommand(Command&& command) {
+    if (subcommands_.empty()) subcommands_.reserve(4);
+    subcommands_.emplace_back(std::move(command)).order_ = next_order_++;
     return std::move(*this);
+}
+Command&& Command::subcommand(const Command& command) {
+    return subcommand(Command(command));
 }
 Command&& Command::next_display_order(std::size_t order) {
     next_order_ = order;

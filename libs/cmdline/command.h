@@ -209,8 +209,10 @@ class Command {
     Command&& group(std::string name, std::vector<std::string> members);
     // Options and sub-commands share one display counter, in declaration
     // order, unless an argument brings its own display_order.
-    Command&& arg(Arg arg);
-    Command&& subcommand(Command command);
+    Command&& arg(Arg&& arg);
+    Command&& arg(const Arg& arg);
+    Command&& subcommand(Command&& command);
+    Command&& subcommand(const Command& command);
     Command&& next_display_order(std::size_t order);
 
     const std::string& get_name() const { return name_; }

@@ -94,7 +94,7 @@ Arg builtin_help_flag(const Command& command, HelpKind kind) {
 void write_section(std::string& out, std::string_view heading, const std::vector<Entry>& entries,
                    bool next_line, const Style& style) {
     if (entries.empty()) return;
-    out += "\n" + style.header(std::string(heading) + ":") + "\n";
+    out.append("\n").append(style.header(std::string(heading) + ":")).append("\n");
     std::size_t width = 0;
     for (const Entry& e : entries) width = std::max(width, e.plain.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -163,7 +163,7 @@ std::string usage_line(const Level& level, const Style& style) {
         out += " [OPTIONS]";
     }
     for (const Arg* a : options) {
-        if (a->is_required()) out += " " + a->display();
+        if (a->is_required()) out.append(" ").append(a->display());
     }
     for (const Arg& a : command.get_args()) {
         if (!a.is_positional()) continue;
@@ -221,14 +221,23 @@ std::string help_screen(const Level& level, HelpKind kind, const Style& style) {
 }
 
 std::string error_text(const UsageError& error, const Level& level, const Style& style) {
-    std::string out = style.error("error:") + " " + error.message + "\n";
-    if (!error.list_name.empty()) out += "  [" + error.list_name + ": " + join(error.list, ", ") + "]\n";
-    for (std::size_t i = 0; i < error.tips.size(); ++i) {
-        if (i == 0) out += "\n";
-        out += "  " + style.tip("tip:") + " " + error.tips[i] + "\n";
+    std::string out = style.error("error:");
+    out.append(" ").append(error.message).append("\n");
+    if (!error.list_name.empty()) {
+        out.append("  [").append(error.list_name).append(": ").append(join(error.list, ", ")).append("]\n");
     }
-    if (error.show_usage) out += "\n" + style.header("Usage:") + " " + usage_line(level, style) + "\n";
-    out += "\nFor more information, try '" + style.literal("--help") + "'.\n";
+    for (std::size_t i = 0; i < error.tips.size(); ++i) {
+        if (i == 0) out.append("\n");
+        out.append("  ").append(style.tip("tip:")).append(" ").append(error.tips[i]).append("\n");
+    }
+    if (error.show_usage) {
+        out.append("\n")
+            .append(style.header("Usage:"))
+            .append(" ")
+            .append(usage_line(level, style))
+            .append("\n");
+    }
+    out.append("\nFor more information, try '").append(style.literal("--help")).append("'.\n");
     return out;
 }
 

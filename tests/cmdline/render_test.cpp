@@ -80,6 +80,25 @@ Options:
 )");
 }
 
+// The global options and the help flag, as every command below the root
+// lists them after its own options.
+const std::string kShortGlobals =
+    R"(      --format <FORMAT>    Output format (overrides TTY auto-detection) [possible values: table, json, ndjson, markdown, json-ld]
+  -P, --profile <PROFILE>  Profile name to use for the `lc` backend
+  -h, --help               Print help
+)";
+const std::string kLongGlobals = R"(      --format <FORMAT>
+          Output format (overrides TTY auto-detection)
+
+          [possible values: table, json, ndjson, markdown, json-ld]
+
+  -P, --profile <PROFILE>
+          Profile name to use for the `lc` backend
+
+  -h, --help
+          Print help
+)";
+
 TEST(Help, GroupShortAndLong) {
     const std::string head = R"(Manage comments on issues
 
@@ -92,23 +111,10 @@ Commands:
 )";
     EXPECT_EQ(help_of({"comment"}, HelpKind::Short), head + R"(
 Options:
-      --format <FORMAT>    Output format (overrides TTY auto-detection) [possible values: table, json, ndjson, markdown, json-ld]
-  -P, --profile <PROFILE>  Profile name to use for the `lc` backend
-  -h, --help               Print help
-)");
+)" + kShortGlobals);
     EXPECT_EQ(help_of({"comment"}, HelpKind::Long), head + R"(
 Options:
-      --format <FORMAT>
-          Output format (overrides TTY auto-detection)
-
-          [possible values: table, json, ndjson, markdown, json-ld]
-
-  -P, --profile <PROFILE>
-          Profile name to use for the `lc` backend
-
-  -h, --help
-          Print help
-)");
+)" + kLongGlobals);
 }
 
 TEST(Help, LeafShortAndLong) {
@@ -122,10 +128,7 @@ Arguments:
 
 Options:
   -b, --body <BODY>
-      --format <FORMAT>    Output format (overrides TTY auto-detection) [possible values: table, json, ndjson, markdown, json-ld]
-  -P, --profile <PROFILE>  Profile name to use for the `lc` backend
-  -h, --help               Print help
-)");
+)" + kShortGlobals);
     EXPECT_EQ(help_of({"comment", "add"}, HelpKind::Long), R"(Add a comment to an issue
 
 Usage: vorrel-linear comment add [OPTIONS] <ISSUE> [BODY_POSITIONAL]...
@@ -139,17 +142,7 @@ Arguments:
 Options:
   -b, --body <BODY>
 
-      --format <FORMAT>
-          Output format (overrides TTY auto-detection)
-
-          [possible values: table, json, ndjson, markdown, json-ld]
-
-  -P, --profile <PROFILE>
-          Profile name to use for the `lc` backend
-
-  -h, --help
-          Print help
-)");
+)" + kLongGlobals);
 }
 
 TEST(Help, DefaultsAndCommandsWithoutAbout) {
