@@ -3,29 +3,17 @@
 
 #include <string>
 #include <string_view>
-#include <variant>
-#include <vector>
 
+#include "cli/commands.h"
 #include "forgiving/aliases_toml.h"
 
 namespace vl::forgiving {
 
-struct ListAliases {
-    bool operator==(const ListAliases&) const = default;
-};
-
-struct AddAlias {
-    std::string alias;
-    std::vector<std::string> canonical;  // one segment per command-line word
-    bool operator==(const AddAlias&) const = default;
-};
-
-struct RemoveAlias {
-    std::string alias;
-    bool operator==(const RemoveAlias&) const = default;
-};
-
-using AliasAction = std::variant<ListAliases, AddAlias, RemoveAlias>;
+// The command model's own alias commands under the names this module uses.
+using ListAliases = cli::AliasList;
+using AddAlias = cli::AliasAdd;  // canonical: one segment per command-line word
+using RemoveAlias = cli::AliasRemove;
+using AliasAction = cli::AliasCommands;
 
 // What the command prints and how the process ends; the caller writes `out`
 // to standard output, `err` to standard error, and exits with `status`.
