@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "cmdline/text.h"
+
 namespace cmdline {
 
 namespace {
@@ -12,15 +14,6 @@ constexpr std::string_view kLongIndent = "          ";
 
 bool has_long_text(const Command& command) {
     return !command.get_long_about().empty();
-}
-
-std::string join(const std::vector<std::string>& items, std::string_view separator) {
-    std::string out;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i > 0) out += separator;
-        out += items[i];
-    }
-    return out;
 }
 
 // What help says after an argument's own text: its default and its values.

@@ -61,6 +61,15 @@ bool is_valid_utf8(std::string_view s) {
     return true;
 }
 
+std::string join(const std::vector<std::string>& items, std::string_view separator) {
+    std::string out;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) out += separator;
+        out += items[i];
+    }
+    return out;
+}
+
 double jaro(std::string_view a_text, std::string_view b_text) {
     const std::vector<char32_t> a = code_points(a_text);
     const std::vector<char32_t> b = code_points(b_text);
