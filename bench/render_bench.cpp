@@ -14,6 +14,7 @@ namespace {
 
 using namespace vl::records;
 using namespace vl::render;
+using vl::cli::OutputFormat;
 
 std::vector<Issue> make_issues(std::size_t n) {
     std::vector<Issue> issues(n);
@@ -50,14 +51,14 @@ BENCHMARK(BM_IssuesTable)->Arg(10000);
 
 void BM_IssuesNdjson(benchmark::State& state) {
     const auto issues = make_issues(static_cast<std::size_t>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(render_issues(issues, OutputFormat::ndjson));
+    for (auto _ : state) benchmark::DoNotOptimize(render_issues(issues, OutputFormat::Ndjson));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_IssuesNdjson)->Arg(10000);
 
 void BM_IssuesJsonLd(benchmark::State& state) {
     const auto issues = make_issues(static_cast<std::size_t>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(render_issues(issues, OutputFormat::json_ld));
+    for (auto _ : state) benchmark::DoNotOptimize(render_issues(issues, OutputFormat::JsonLd));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_IssuesJsonLd)->Arg(10000);
@@ -73,7 +74,7 @@ BENCHMARK(BM_TeamsTableOnly)->Arg(10000);
 
 void BM_TeamsListAsPrinted(benchmark::State& state) {
     const auto teams = make_teams(static_cast<std::size_t>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(render_list(teams, OutputFormat::table));
+    for (auto _ : state) benchmark::DoNotOptimize(render_list(teams, OutputFormat::Table));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_TeamsListAsPrinted)->Arg(10000);

@@ -10,6 +10,8 @@
 #include "render/tables.h"
 
 namespace vl::render {
+
+using cli::OutputFormat;
 namespace {
 
 using namespace records;
@@ -85,15 +87,15 @@ std::string render_issue_text(const IssueDetail& detail) {
 
 std::string render_issues(std::span<const Issue> issues, OutputFormat format) {
     switch (format) {
-        case OutputFormat::table:
+        case OutputFormat::Table:
             return render_issues_table(issues) + "\n";
-        case OutputFormat::json:
+        case OutputFormat::Json:
             return pretty_list_line(issues);
-        case OutputFormat::ndjson:
+        case OutputFormat::Ndjson:
             return render_issues_ndjson(issues);
-        case OutputFormat::markdown:
+        case OutputFormat::Markdown:
             return render_issues_markdown(issues);
-        case OutputFormat::json_ld:
+        case OutputFormat::JsonLd:
             return pretty_value_line(issues_jsonld(issues, linear_compactor()));
     }
     return {};
@@ -101,15 +103,15 @@ std::string render_issues(std::span<const Issue> issues, OutputFormat format) {
 
 std::string render_issue_detail(const IssueDetail& detail, OutputFormat format) {
     switch (format) {
-        case OutputFormat::table:
+        case OutputFormat::Table:
             return render_issue_text(detail);
-        case OutputFormat::json:
+        case OutputFormat::Json:
             return pretty_record_line(detail);
-        case OutputFormat::ndjson:
+        case OutputFormat::Ndjson:
             return to_compact_json(detail) + "\n";
-        case OutputFormat::markdown:
+        case OutputFormat::Markdown:
             return detail_markdown(detail);
-        case OutputFormat::json_ld:
+        case OutputFormat::JsonLd:
             return detail_jsonld(detail);
     }
     return {};

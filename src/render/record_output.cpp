@@ -11,6 +11,8 @@
 #include "render/tables.h"
 
 namespace vl::render {
+
+using cli::OutputFormat;
 namespace {
 
 using namespace records;
@@ -49,17 +51,17 @@ std::vector<R> read_back(const std::vector<R>& held) {
 template <class R>
 std::string list_output(const std::vector<R>& list, OutputFormat format) {
     switch (format) {
-        case OutputFormat::table:
+        case OutputFormat::Table:
             return ListKind<R>::table(read_back(list)) + "\n";
-        case OutputFormat::json:
+        case OutputFormat::Json:
             return pretty_list_line(std::span<const R>(list));
-        case OutputFormat::ndjson:
+        case OutputFormat::Ndjson:
             return render_ndjson(std::span<const R>(list));
-        case OutputFormat::markdown:
+        case OutputFormat::Markdown:
             // These kinds have no markdown of their own: their NDJSON lines
             // stand in, closed by one more line break.
             return render_ndjson(std::span<const R>(list)) + "\n";
-        case OutputFormat::json_ld:
+        case OutputFormat::JsonLd:
             return pretty_value_line(ListKind<R>::jsonld(read_back(list)));
     }
     return {};
@@ -94,14 +96,14 @@ std::string render_list(const std::vector<Attachment>& l, OutputFormat f) {
 
 std::string render_comment_list(const std::vector<Comment>& comments, OutputFormat format) {
     switch (format) {
-        case OutputFormat::table:
+        case OutputFormat::Table:
             return render_comments_table(comments) + "\n";
-        case OutputFormat::json:
-        case OutputFormat::json_ld:
+        case OutputFormat::Json:
+        case OutputFormat::JsonLd:
             return pretty_list_line(std::span<const Comment>(comments));
-        case OutputFormat::ndjson:
+        case OutputFormat::Ndjson:
             return render_comments_ndjson(comments);
-        case OutputFormat::markdown:
+        case OutputFormat::Markdown:
             return render_comments_markdown(comments);
     }
     return {};
@@ -138,7 +140,7 @@ std::string render_deleted(std::string_view id) {
 }
 
 std::string render_comment_added(const Comment& comment, OutputFormat format) {
-    if (format == OutputFormat::table)
+    if (format == OutputFormat::Table)
         return "comment added: [" + comment.created_at + "] (" + comment.id + ")\n";
     return pretty_record_line(comment);
 }
@@ -153,14 +155,14 @@ std::string render_document_text(const Document& document) {
 
 std::string render_document(const Document& document, OutputFormat format) {
     switch (format) {
-        case OutputFormat::table:
+        case OutputFormat::Table:
             return render_document_text(document);
-        case OutputFormat::json:
-        case OutputFormat::ndjson:
+        case OutputFormat::Json:
+        case OutputFormat::Ndjson:
             return pretty_record_line(document);
-        case OutputFormat::markdown:
+        case OutputFormat::Markdown:
             return render_document_markdown(document);
-        case OutputFormat::json_ld:
+        case OutputFormat::JsonLd:
             return pretty_value_line(documents_jsonld(std::span(&document, 1)));
     }
     return {};

@@ -10,6 +10,7 @@ namespace {
 
 using namespace vl::records;
 using namespace vl::render;
+using vl::cli::OutputFormat;
 
 // The "@context" member of every document, as pretty JSON at one level in.
 constexpr std::string_view kContextMember = R"(  "@context": {
@@ -82,13 +83,13 @@ IssueDetail detail(bool with_comments) {
 
 TEST(IssueDetailOutput, WithoutComments) {
     const IssueDetail d = detail(false);
-    EXPECT_EQ(render_issue_detail(d, OutputFormat::table),
+    EXPECT_EQ(render_issue_detail(d, OutputFormat::Table),
               "# ENG-7 Crash on start\n- State: Todo (unstarted)\n- Priority: 0\n- Assignee: Unassigned\n"
               "- URL: https://linear.app/eng/issue/ENG-7\n\n## Description\n\nSteps:\n1. run");
     EXPECT_EQ(
-        render_issue_detail(d, OutputFormat::markdown),
+        render_issue_detail(d, OutputFormat::Markdown),
         "- **ENG-7** (Todo) \u2014 Crash on start  \n  [Open in Linear](https://linear.app/eng/issue/ENG-7)");
-    EXPECT_EQ(render_issue_detail(d, OutputFormat::json), R"({
+    EXPECT_EQ(render_issue_detail(d, OutputFormat::Json), R"({
   "id": "i1",
   "identifier": "ENG-7",
   "title": "Crash on start",
@@ -102,29 +103,29 @@ TEST(IssueDetailOutput, WithoutComments) {
   "comments": []
 }
 )");
-    EXPECT_EQ(render_issue_detail(d, OutputFormat::ndjson),
+    EXPECT_EQ(render_issue_detail(d, OutputFormat::Ndjson),
               R"({"id":"i1","identifier":"ENG-7","title":"Crash on start","description":"Steps:\n1. run",)"
               R"("priority":0,"url":"https://linear.app/eng/issue/ENG-7","state_name":"Todo",)"
               R"("state_type":"unstarted","assignee_name":null,"team_key":"ENG","comments":[]})"
               "\n");
-    EXPECT_EQ(render_issue_detail(d, OutputFormat::json_ld),
+    EXPECT_EQ(render_issue_detail(d, OutputFormat::JsonLd),
               "{\n" + std::string(kContextMember) + "  \"@graph\": [\n" + kIssueNode + "\n  ]\n}\n");
 }
 
 TEST(IssueDetailOutput, WithComments) {
     const IssueDetail d = detail(true);
     EXPECT_EQ(
-        render_issue_detail(d, OutputFormat::table),
+        render_issue_detail(d, OutputFormat::Table),
         "# ENG-7 Crash on start\n- State: Todo (unstarted)\n- Priority: 0\n- Assignee: Unassigned\n"
         "- URL: https://linear.app/eng/issue/ENG-7\n\n## Description\n\nSteps:\n1. run\n\n## Comments (2)\n"
         "\n**Ann** \u2014 2024-01-01T00:00:00Z\n\nLooks good\n"
         "\n**Unknown** \u2014 2024-01-02T00:00:00Z\n\nSecond");
     EXPECT_EQ(
-        render_issue_detail(d, OutputFormat::markdown),
+        render_issue_detail(d, OutputFormat::Markdown),
         "- **ENG-7** (Todo) \u2014 Crash on start  \n  [Open in Linear](https://linear.app/eng/issue/ENG-7)"
         "\n### Comments (2):\n1. [2024-01-01T00:00:00Z] [Ann]\n   Looks good\n"
         "2. [2024-01-02T00:00:00Z] []\n   Second\n");
-    EXPECT_EQ(render_issue_detail(d, OutputFormat::json), R"({
+    EXPECT_EQ(render_issue_detail(d, OutputFormat::Json), R"({
   "id": "i1",
   "identifier": "ENG-7",
   "title": "Crash on start",
@@ -151,14 +152,14 @@ TEST(IssueDetailOutput, WithComments) {
   ]
 }
 )");
-    EXPECT_EQ(render_issue_detail(d, OutputFormat::ndjson),
+    EXPECT_EQ(render_issue_detail(d, OutputFormat::Ndjson),
               R"({"id":"i1","identifier":"ENG-7","title":"Crash on start","description":"Steps:\n1. run",)"
               R"("priority":0,"url":"https://linear.app/eng/issue/ENG-7","state_name":"Todo",)"
               R"("state_type":"unstarted","assignee_name":null,"team_key":"ENG","comments":[)"
               R"({"id":"c_1.a","body":"Looks good","user_name":"Ann","created_at":"2024-01-01T00:00:00Z"},)"
               R"({"id":"c2","body":"Second","user_name":null,"created_at":"2024-01-02T00:00:00Z"}]})"
               "\n");
-    EXPECT_EQ(render_issue_detail(d, OutputFormat::json_ld),
+    EXPECT_EQ(render_issue_detail(d, OutputFormat::JsonLd),
               "{\n" + std::string(kContextMember) + "  \"@graph\": [\n" + kIssueNode + R"(,
     {
       "@id": "linear:comment/c-1-a",
@@ -186,21 +187,21 @@ TEST(IssueDetailOutput, EmptyDescriptionKeepsItsHeadingAndNoneDropsIt) {
     d.state_type.reset();
     d.assignee_name = "Ann";
     d.priority = -2;
-    EXPECT_EQ(render_issue_detail(d, OutputFormat::table),
+    EXPECT_EQ(render_issue_detail(d, OutputFormat::Table),
               "# ENG-7 Crash on start\n- State: ? (?)\n- Priority: -2\n- Assignee: Ann\n"
               "- URL: https://linear.app/eng/issue/ENG-7\n\n## Description\n\n");
     d.description.reset();
-    EXPECT_EQ(render_issue_detail(d, OutputFormat::table),
+    EXPECT_EQ(render_issue_detail(d, OutputFormat::Table),
               "# ENG-7 Crash on start\n- State: ? (?)\n- Priority: -2\n- Assignee: Ann\n"
               "- URL: https://linear.app/eng/issue/ENG-7");
 }
 
 TEST(IssueListOutput, EmptyListInEveryFormat) {
-    EXPECT_EQ(render_issues({}, OutputFormat::table), "No issues found.\n");
-    EXPECT_EQ(render_issues({}, OutputFormat::json), "[]\n");
-    EXPECT_EQ(render_issues({}, OutputFormat::ndjson), "");
-    EXPECT_EQ(render_issues({}, OutputFormat::markdown), "_No issues found._");
-    EXPECT_EQ(render_issues({}, OutputFormat::json_ld),
+    EXPECT_EQ(render_issues({}, OutputFormat::Table), "No issues found.\n");
+    EXPECT_EQ(render_issues({}, OutputFormat::Json), "[]\n");
+    EXPECT_EQ(render_issues({}, OutputFormat::Ndjson), "");
+    EXPECT_EQ(render_issues({}, OutputFormat::Markdown), "_No issues found._");
+    EXPECT_EQ(render_issues({}, OutputFormat::JsonLd),
               "{\n" + std::string(kContextMember) + "  \"@graph\": []\n}\n");
 }
 
@@ -213,11 +214,11 @@ TEST(IssueListOutput, OneIssueInEveryFormat) {
     issue.url = "u";
     issue.team_key = "ENG";
     const std::vector<Issue> issues = {issue};
-    EXPECT_EQ(render_issues(issues, OutputFormat::table),
+    EXPECT_EQ(render_issues(issues, OutputFormat::Table),
               "ID" + std::string(15, ' ') + "TEAM     STATE      PRIORITY     TITLE\n" +
                   std::string(80, '-') + "\nENG-7" + std::string(12, ' ') +
                   "ENG      -          3            Crash\n");
-    EXPECT_EQ(render_issues(issues, OutputFormat::json), R"([
+    EXPECT_EQ(render_issues(issues, OutputFormat::Json), R"([
   {
     "id": "i1",
     "identifier": "ENG-7",
@@ -236,14 +237,14 @@ TEST(IssueListOutput, OneIssueInEveryFormat) {
 ]
 )");
     EXPECT_EQ(
-        render_issues(issues, OutputFormat::ndjson),
+        render_issues(issues, OutputFormat::Ndjson),
         R"({"id":"i1","identifier":"ENG-7","title":"Crash","priority":3,"url":"u","state_name":null,)"
         R"("state_type":null,"assignee_name":null,"team_key":"ENG","description":null,"created_at":null,)"
         R"("updated_at":null,"due_date":null})"
         "\n");
-    EXPECT_EQ(render_issues(issues, OutputFormat::markdown),
+    EXPECT_EQ(render_issues(issues, OutputFormat::Markdown),
               "- **ENG-7** (?) \u2014 Crash  \n  [Open in Linear](u)");
-    EXPECT_EQ(render_issues(issues, OutputFormat::json_ld),
+    EXPECT_EQ(render_issues(issues, OutputFormat::JsonLd),
               "{\n" + std::string(kContextMember) + R"(  "@graph": [
     {
       "@id": "linear:issue/ENG-7",
@@ -270,12 +271,12 @@ TEST(IssueOutput, PrintWritesTheRenderedTextToTheGivenStream) {
     std::size_t size = 0;
     std::FILE* out = open_memstream(&buffer, &size);
     ASSERT_NE(out, nullptr);
-    print_issues({}, OutputFormat::markdown, out);
-    print_issue_detail(detail(false), OutputFormat::ndjson, out);
+    print_issues({}, OutputFormat::Markdown, out);
+    print_issue_detail(detail(false), OutputFormat::Ndjson, out);
     std::fclose(out);
     const std::string written(buffer, size);
     std::free(buffer);
-    EXPECT_EQ(written, "_No issues found._" + render_issue_detail(detail(false), OutputFormat::ndjson));
+    EXPECT_EQ(written, "_No issues found._" + render_issue_detail(detail(false), OutputFormat::Ndjson));
 }
 
 }  // namespace

@@ -14,9 +14,10 @@ namespace {
 
 using namespace vl::records;
 using namespace vl::render;
+using vl::cli::OutputFormat;
 
-constexpr OutputFormat kAllFormats[] = {OutputFormat::table, OutputFormat::json, OutputFormat::ndjson,
-                                        OutputFormat::markdown, OutputFormat::json_ld};
+constexpr OutputFormat kAllFormats[] = {OutputFormat::Table, OutputFormat::Json, OutputFormat::Ndjson,
+                                        OutputFormat::Markdown, OutputFormat::JsonLd};
 
 // The list rule every kind but comments follows, checked against the kind's
 // own renderers.
@@ -24,11 +25,11 @@ template <class R>
 void expect_list_rule(const std::vector<R>& list, std::string (*table)(std::span<const R>),
                       nlohmann::json (*jsonld)(std::span<const R>)) {
     const std::string ndjson = render_ndjson(std::span<const R>(list));
-    EXPECT_EQ(render_list(list, OutputFormat::table), table(list) + "\n");
-    EXPECT_EQ(render_list(list, OutputFormat::json), list_to_pretty_json(list) + "\n");
-    EXPECT_EQ(render_list(list, OutputFormat::ndjson), ndjson);
-    EXPECT_EQ(render_list(list, OutputFormat::markdown), ndjson + "\n");
-    EXPECT_EQ(render_list(list, OutputFormat::json_ld), value_to_pretty_json(jsonld(list)) + "\n");
+    EXPECT_EQ(render_list(list, OutputFormat::Table), table(list) + "\n");
+    EXPECT_EQ(render_list(list, OutputFormat::Json), list_to_pretty_json(list) + "\n");
+    EXPECT_EQ(render_list(list, OutputFormat::Ndjson), ndjson);
+    EXPECT_EQ(render_list(list, OutputFormat::Markdown), ndjson + "\n");
+    EXPECT_EQ(render_list(list, OutputFormat::JsonLd), value_to_pretty_json(jsonld(list)) + "\n");
 }
 
 TEST(ListOutput, EveryKindFollowsTheListRuleEmptyOrNot) {
@@ -53,18 +54,18 @@ TEST(ListOutput, TableAndDocumentAreMadeFromTheListAsItReadsBackFromCompactJson)
                                       "a\xff"
                                       "b"}};
     EXPECT_TRUE(
-        render_list(teams, OutputFormat::table).ends_with("ENG" + std::string(8, ' ') + "a\uFFFDb\n"));
+        render_list(teams, OutputFormat::Table).ends_with("ENG" + std::string(8, ' ') + "a\uFFFDb\n"));
     EXPECT_TRUE(
-        render_list(teams, OutputFormat::json_ld).ends_with("\"name\": \"a\uFFFDb\"\n    }\n  ]\n}\n"));
+        render_list(teams, OutputFormat::JsonLd).ends_with("\"name\": \"a\uFFFDb\"\n    }\n  ]\n}\n"));
 }
 
 TEST(ListOutput, EmptyTeamListInEveryFormat) {
     const std::vector<Team> none;
-    EXPECT_EQ(render_list(none, OutputFormat::table), "No teams found.\n");
-    EXPECT_EQ(render_list(none, OutputFormat::json), "[]\n");
-    EXPECT_EQ(render_list(none, OutputFormat::ndjson), "");
-    EXPECT_EQ(render_list(none, OutputFormat::markdown), "\n");
-    const std::string document = render_list(none, OutputFormat::json_ld);
+    EXPECT_EQ(render_list(none, OutputFormat::Table), "No teams found.\n");
+    EXPECT_EQ(render_list(none, OutputFormat::Json), "[]\n");
+    EXPECT_EQ(render_list(none, OutputFormat::Ndjson), "");
+    EXPECT_EQ(render_list(none, OutputFormat::Markdown), "\n");
+    const std::string document = render_list(none, OutputFormat::JsonLd);
     EXPECT_TRUE(
         document.starts_with("{\n  \"@context\": {\n    \"@vocab\": \"https://linear.app/schema/v1/\",\n"));
     EXPECT_TRUE(document.ends_with("  },\n  \"@graph\": []\n}\n"));
@@ -72,14 +73,14 @@ TEST(ListOutput, EmptyTeamListInEveryFormat) {
 
 TEST(ListOutput, UsersInMarkdownAreTheirNdjsonLinesAndAnEmptyLine) {
     const std::vector<User> users = {{"u1", "Ann", std::nullopt, true}, {"u2", "Bo", "b@x", false}};
-    EXPECT_EQ(render_list(users, OutputFormat::markdown),
+    EXPECT_EQ(render_list(users, OutputFormat::Markdown),
               "{\"id\":\"u1\",\"name\":\"Ann\",\"email\":null,\"active\":true}\n"
               "{\"id\":\"u2\",\"name\":\"Bo\",\"email\":\"b@x\",\"active\":false}\n\n");
 }
 
 TEST(ListOutput, TeamsAsJsonLdAreOneDocumentWithANodePerTeam) {
     const std::string document =
-        render_list(std::vector<Team>{{"t1", "EN_G.1", "Eng"}}, OutputFormat::json_ld);
+        render_list(std::vector<Team>{{"t1", "EN_G.1", "Eng"}}, OutputFormat::JsonLd);
     EXPECT_TRUE(document.ends_with(R"(  "@graph": [
     {
       "@id": "linear:team/EN-G-1",
@@ -94,17 +95,17 @@ TEST(ListOutput, TeamsAsJsonLdAreOneDocumentWithANodePerTeam) {
 
 TEST(CommentListOutput, EveryFormat) {
     const std::vector<Comment> none;
-    for (OutputFormat format : {OutputFormat::ndjson, OutputFormat::markdown}) {
+    for (OutputFormat format : {OutputFormat::Ndjson, OutputFormat::Markdown}) {
         EXPECT_EQ(render_comment_list(none, format), "");
     }
-    EXPECT_EQ(render_comment_list(none, OutputFormat::table), "No comments found.\n");
-    EXPECT_EQ(render_comment_list(none, OutputFormat::json), "[]\n");
-    EXPECT_EQ(render_comment_list(none, OutputFormat::json_ld), "[]\n");
+    EXPECT_EQ(render_comment_list(none, OutputFormat::Table), "No comments found.\n");
+    EXPECT_EQ(render_comment_list(none, OutputFormat::Json), "[]\n");
+    EXPECT_EQ(render_comment_list(none, OutputFormat::JsonLd), "[]\n");
 
     const std::vector<Comment> comments = {{"c1", "Hi", "Ann", "2024-01-01T00:00:00Z"},
                                            {"c2", "a\nb", std::nullopt, "2024-01-02T00:00:00Z"}};
-    EXPECT_EQ(render_comment_list(comments, OutputFormat::table), render_comments_table(comments) + "\n");
-    EXPECT_EQ(render_comment_list(comments, OutputFormat::json), R"([
+    EXPECT_EQ(render_comment_list(comments, OutputFormat::Table), render_comments_table(comments) + "\n");
+    EXPECT_EQ(render_comment_list(comments, OutputFormat::Json), R"([
   {
     "id": "c1",
     "body": "Hi",
@@ -120,10 +121,10 @@ TEST(CommentListOutput, EveryFormat) {
 ]
 )");
     // Comment lists have no document of their own.
-    EXPECT_EQ(render_comment_list(comments, OutputFormat::json_ld),
-              render_comment_list(comments, OutputFormat::json));
-    EXPECT_EQ(render_comment_list(comments, OutputFormat::ndjson), render_comments_ndjson(comments));
-    EXPECT_EQ(render_comment_list(comments, OutputFormat::markdown),
+    EXPECT_EQ(render_comment_list(comments, OutputFormat::JsonLd),
+              render_comment_list(comments, OutputFormat::Json));
+    EXPECT_EQ(render_comment_list(comments, OutputFormat::Ndjson), render_comments_ndjson(comments));
+    EXPECT_EQ(render_comment_list(comments, OutputFormat::Markdown),
               "1. [2024-01-01T00:00:00Z] [Ann]\n   Hi\n2. [2024-01-02T00:00:00Z] []\n   a\nb\n");
 }
 
@@ -152,12 +153,12 @@ TEST(SingleRecordOutput, GetCreateUpdateAndDeleteIgnoreTheFormat) {
 
 TEST(CommentAddedOutput, TableIsOneLineOtherFormatsPrettyJson) {
     const Comment comment{"c1", "Hi", std::nullopt, "2024-01-01T00:00:00Z"};
-    EXPECT_EQ(render_comment_added(comment, OutputFormat::table),
+    EXPECT_EQ(render_comment_added(comment, OutputFormat::Table),
               "comment added: [2024-01-01T00:00:00Z] (c1)\n");
-    EXPECT_EQ(render_comment_added({"c1", "Hi", std::nullopt, ""}, OutputFormat::table),
+    EXPECT_EQ(render_comment_added({"c1", "Hi", std::nullopt, ""}, OutputFormat::Table),
               "comment added: [] (c1)\n");
     for (OutputFormat format : kAllFormats) {
-        if (format == OutputFormat::table) continue;
+        if (format == OutputFormat::Table) continue;
         EXPECT_EQ(render_comment_added(comment, format),
                   "{\n  \"id\": \"c1\",\n  \"body\": \"Hi\",\n  \"user_name\": null,\n"
                   "  \"created_at\": \"2024-01-01T00:00:00Z\"\n}\n");
@@ -168,19 +169,19 @@ TEST(DocumentOutput, EveryFormat) {
     const Document full{"d_1", "T", "s", "u", "C"};
     const Document content_only{"d1", "T", std::nullopt, std::nullopt, "C"};
     const Document bare{"d1", "T", std::nullopt, std::nullopt, std::nullopt};
-    EXPECT_EQ(render_document(full, OutputFormat::table), "# T\n\n- Slug: s\n- URL: u\n\n## Content\n\nC");
-    EXPECT_EQ(render_document(content_only, OutputFormat::table), "# T\n\n\n## Content\n\nC");
-    EXPECT_EQ(render_document(bare, OutputFormat::table), "# T\n");
+    EXPECT_EQ(render_document(full, OutputFormat::Table), "# T\n\n- Slug: s\n- URL: u\n\n## Content\n\nC");
+    EXPECT_EQ(render_document(content_only, OutputFormat::Table), "# T\n\n\n## Content\n\nC");
+    EXPECT_EQ(render_document(bare, OutputFormat::Table), "# T\n");
     const std::string pretty =
         "{\n  \"id\": \"d_1\",\n  \"title\": \"T\",\n  \"slug\": \"s\",\n  \"url\": \"u\",\n  \"content\": "
         "\"C\"\n}\n";
-    EXPECT_EQ(render_document(full, OutputFormat::json), pretty);
-    EXPECT_EQ(render_document(full, OutputFormat::ndjson), pretty);
-    EXPECT_EQ(render_document(full, OutputFormat::markdown), "# T\n\nC\n");
-    EXPECT_EQ(render_document(bare, OutputFormat::markdown), "# T\n\n\n");
-    EXPECT_EQ(render_document(full, OutputFormat::json_ld),
+    EXPECT_EQ(render_document(full, OutputFormat::Json), pretty);
+    EXPECT_EQ(render_document(full, OutputFormat::Ndjson), pretty);
+    EXPECT_EQ(render_document(full, OutputFormat::Markdown), "# T\n\nC\n");
+    EXPECT_EQ(render_document(bare, OutputFormat::Markdown), "# T\n\n\n");
+    EXPECT_EQ(render_document(full, OutputFormat::JsonLd),
               value_to_pretty_json(documents_jsonld(std::vector{full})) + "\n");
-    EXPECT_TRUE(render_document(full, OutputFormat::json_ld).ends_with(R"(  "@graph": [
+    EXPECT_TRUE(render_document(full, OutputFormat::JsonLd).ends_with(R"(  "@graph": [
     {
       "@id": "linear:document/d-1",
       "@type": "document",
