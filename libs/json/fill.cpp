@@ -51,8 +51,11 @@ std::string expected_of(const FieldSpec& field) {
     return struct_expected(field.shape->name);
 }
 
-bool is_number_kind(Kind kind) {
-    return kind == Kind::I32 || kind == Kind::U8 || kind == Kind::U64 || kind == Kind::F64;
+Status require_present(const Shape& shape, std::uint64_t seen) {
+    for (std::size_t k = 0; k < shape.fields.size(); ++k)
+        if (shape.fields[k].presence == Presence::Required && !(seen & (std::uint64_t{1} << k)))
+            return fail(missing_field(shape.fields[k].key));
+    return {};
 }
 
 namespace {

@@ -58,6 +58,8 @@ T& storage(const FieldSpec& field, void* slot) {
 // Stores a number into a field of a number kind, or says why it does not fit.
 Status store_number(const FieldSpec& field, const Number& number, void* slot);
 
-bool is_number_kind(Kind kind);
+// "missing field" for the first required field, in declared order, whose
+// bit in `seen` is not set.
+Status require_present(const Shape& shape, std::uint64_t seen);
 
 }  // namespace strictjson::detail

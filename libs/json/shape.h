@@ -59,6 +59,8 @@ struct FieldSpec {
     void* (*add)(void* storage, std::string&& key) = nullptr;
 };
 
+// A record of at most kMaxFields fields.
+inline constexpr std::size_t kMaxFields = 64;
 struct Shape {
     std::string_view name;  // "Team": messages say "struct Team"
     std::span<const FieldSpec> fields;

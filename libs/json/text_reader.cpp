@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <cstring>
 #include <string>
@@ -236,17 +237,14 @@ class Reader {
                 if (!stored) stored.error().at = index();
                 return stored;
             }
-            case Kind::TextList:
-            case Kind::RecordList: {
+            case Kind::TextList: {
                 if (c != '[') return wrong_type(detail::expected_of(f));
-                void* list =
-                    f.kind == Kind::TextList ? &detail::storage<std::vector<std::string>>(f, slot) : slot;
-                auto* texts = static_cast<std::vector<std::string>*>(list);
-                return elements([&] {
-                    return f.kind == Kind::TextList ? field(kTextElement, &texts->emplace_back())
-                                                    : record(*f.shape, f.add(list, {}));
-                });
+                auto& texts = detail::storage<std::vector<std::string>>(f, slot);
+                return elements([&] { return field(kTextElement, &texts.emplace_back()); });
             }
+            case Kind::RecordList:
+                if (c != '[') return wrong_type(detail::expected_of(f));
+                return elements([&] { return record(*f.shape, f.add(slot, {})); });
             case Kind::RecordMap: {
                 if (c != '{') return wrong_type(detail::expected_of(f));
                 return members(
@@ -737,6 +735,7 @@ class Reader {
     }
 
     Status object_form(const Shape& shape, void* target) {
+        assert(shape.fields.size() <= kMaxFields);
         std::uint64_t seen = 0;
         bool first = true;
         for (;;) {
@@ -759,10 +758,7 @@ class Reader {
             STRICTJSON_TRY(colon());
             STRICTJSON_TRY(field(f, f.slot(target)));
         }
-        for (std::size_t k = 0; k < shape.fields.size(); ++k)
-            if (shape.fields[k].presence == Presence::Required && !(seen & (std::uint64_t{1} << k)))
-                return detail::fail(missing_field(shape.fields[k].key));
-        return {};
+        return detail::require_present(shape, seen);
     }
 
     // The elements of an array at its bracket, each read by read().

@@ -1,5 +1,7 @@
 #include "json/value_reader.h"
 
+#include <cassert>
+
 #include "json/fill.h"
 #include "json/found.h"
 
@@ -86,6 +88,7 @@ Status read_record(const Shape& shape, nlohmann::json& value, void* target) {
     if (!value.is_object()) return wrong_type(value, struct_expected(shape.name));
     // The object's keys come sorted, so the first wrong member in byte
     // order is the one reported; missing fields only after all members.
+    assert(shape.fields.size() <= kMaxFields);
     std::uint64_t seen = 0;
     for (auto& [key, member] : value.get_ref<nlohmann::json::object_t&>()) {
         const auto index = field_index(shape, key);
@@ -94,10 +97,7 @@ Status read_record(const Shape& shape, nlohmann::json& value, void* target) {
         seen |= std::uint64_t{1} << *index;
         STRICTJSON_TRY(read_field(f, member, f.slot(target)));
     }
-    for (std::size_t k = 0; k < count; ++k)
-        if (shape.fields[k].presence == Presence::Required && !(seen & (std::uint64_t{1} << k)))
-            return detail::fail(missing_field(shape.fields[k].key));
-    return {};
+    return detail::require_present(shape, seen);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "json/text_reader.h"
+#include "json/value_reader.h"
+#include "records/record_shapes.h"
 #include "records/writer.h"
 
 namespace vl::records {
@@ -166,6 +169,38 @@ TEST(StrictValueReaders, CommentLists) {
         json::parse(R"([["1","b",null,"t"],{"id":"2","body":"c","user_name":"u","created_at":"s"}])"));
     ASSERT_TRUE(comments);
     EXPECT_EQ(*comments, (std::vector<Comment>{{"1", "b", std::nullopt, "t"}, {"2", "c", "u", "s"}}));
+}
+
+TEST(RecordShapes, FollowTheDeclaredFields) {
+    const auto& detail = record_shape<IssueDetail>();
+    EXPECT_EQ(detail.name, "IssueDetail");
+    ASSERT_EQ(detail.fields.size(), 11u);
+    EXPECT_EQ(detail.fields[10].key, "comments");
+    EXPECT_EQ(detail.fields[10].shape, &record_shape<Comment>());
+
+    const auto read = strictjson::read_text_as<IssueDetail>(
+        R"({"id":"i","identifier":"E-1","title":"t","priority":-3,"url":"u",)"
+        R"("comments":[["c","b",null,"t"]]})",
+        record_root<IssueDetail>());
+    ASSERT_TRUE(read) << read.error().display();
+    EXPECT_EQ(read->priority, -3);
+    EXPECT_EQ(read->comments, (std::vector<Comment>{{"c", "b", std::nullopt, "t"}}));
+    const auto nested = strictjson::read_text_as<IssueDetail>(
+        R"({"id":"i","identifier":"E-1","title":"t","priority":1,"url":"u","comments":[{"id":"c"}]})",
+        record_root<IssueDetail>());
+    EXPECT_EQ(outcome(nested), "missing field `body` at line 1 column 86");
+
+    const auto update = strictjson::read_value_as<UpdateIssue>(
+        json::parse(
+            R"({"id":"x","add_labels":["a"],"remove_labels":[],"links":[],"labels":null,"estimate":2})"),
+        record_root<UpdateIssue>());
+    ASSERT_TRUE(update);
+    EXPECT_EQ(update->add_labels, std::vector<std::string>{"a"});
+    EXPECT_FALSE(update->labels);
+    EXPECT_EQ(update->estimate, 2.0);
+    EXPECT_EQ(outcome(strictjson::read_value_as<UpdateIssue>(json::parse(R"({"add_labels":[],"links":[]})"),
+                                                             record_root<UpdateIssue>())),
+              "missing field `remove_labels`");
 }
 
 TEST(StrictValueReaders, FieldMatchers) {
