@@ -498,3 +498,38 @@ TEST(DisplayName, ShowsInUsageLinesOfHelpAndErrors) {
 
 }  // namespace
 }  // namespace cmdline
+
+namespace cmdline {
+namespace {
+
+// Any mix of the tree's own words either parses or ends in a well-formed
+// exit request; under the sanitizers this also shows no word sequence reads
+// out of bounds.
+TEST(Robustness, ArbitraryWordMixesEndInResultOrWellFormedExit) {
+    const std::vector<std::string> vocabulary{
+        "issue",     "list", "get",     "comment",     "add",  "help",    "init",    "--format", "json",
+        "--format=", "-P",   "-Pw",     "--profile=x", "-p",   "--limit", "5",       "-1",       "--",
+        "-",         "-h",   "--help",  "-V",          "-a=1", "--team",  "-t",      "X",        "-abc",
+        "--body",    "-b",   "--label", "é",           "\xff", "--limt",  "version", "alias"};
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<std::string> words(next() % 7);
+        for (std::string& w : words) w = vocabulary[next() % vocabulary.size()];
+        auto result = run(words);
+        if (result) continue;
+        const ExitRequest& exit = result.error();
+        if (exit.status == 0) {
+            EXPECT_EQ(exit.stream, Stream::Stdout);
+            continue;
+        }
+        EXPECT_EQ(exit.status, 2);
+        EXPECT_EQ(exit.stream, Stream::Stderr);
+        EXPECT_TRUE(exit.text.starts_with("error: ") || exit.text.find("\nUsage: ") != std::string::npos)
+            << exit.text;
+        EXPECT_TRUE(exit.text.ends_with("\n"));
+    }
+}
+
+}  // namespace
+}  // namespace cmdline
