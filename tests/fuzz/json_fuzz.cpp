@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the strict readers: the generic value reader,
-// the eight record list readers and, on what parses, the value readers.
+// the eight record list readers, the nested and numeric kinds through
+// IssueDetail and UpdateIssue and, on what parses, the value readers.
 // Beyond not crashing and not reading out of bounds, every error must carry
 // a position inside the text, and what parses must survive being written
 // and read again unchanged.
@@ -7,6 +8,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "json/text_reader.h"
+#include "json/value_reader.h"
+#include "records/record_shapes.h"
 #include "records/strict_reader.h"
 
 namespace {
@@ -47,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check_value_result(decode_document(*value));
         check_value_result(decode_workflow_state(*value));
         check_value_result(decode_comment_list(*value));
+        check_value_result(
+            strictjson::read_value_as<UpdateIssue>(nlohmann::json(*value), record_root<UpdateIssue>()));
     }
 
     check_text_result(parse_team_list(text), text);
@@ -57,5 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_text_result(parse_project_list(text), text);
     check_text_result(parse_attachment_list(text), text);
     check_text_result(parse_workflow_state_list(text), text);
+    check_text_result(strictjson::read_text_as<IssueDetail>(text, record_root<IssueDetail>()), text);
+    check_text_result(strictjson::read_text_as<UpdateIssue>(text, record_root<UpdateIssue>()), text);
     return 0;
 }
