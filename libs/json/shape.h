@@ -9,10 +9,18 @@
 // U64 std::uint64_t, F64 double, TextList std::vector<std::string>; a
 // nullable field holds std::optional of that type. The record kinds reach
 // their elements through `add` (see FieldSpec).
+//
+// A table for a record, and reading it:
+//
+//   constexpr FieldSpec kProfileFields[] = {
+//       member_field<&Profile::api_key>("apiKey", Presence::Optional)};
+//   constexpr Shape kProfile{"Profile", kProfileFields};
+//   const auto root = root_of<Profile>(&kProfile);
+//   auto profile = read_text_as<Profile>(text, root);          // text_reader.h
+//   auto again = read_value_as<Profile>(std::move(json), root);  // value_reader.h
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <span>
 #include <string>
