@@ -1,27 +1,24 @@
 #include "forgiving/aliases_toml.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <toml++/toml.h>
 #include <unicode/utf8.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 #include <system_error>
 #include <utility>
+
+#include "fileio/files.h"
 
 namespace vl::forgiving {
 
 namespace {
 
 constexpr std::string_view kPathVariable = "VORREL_LINEAR_ALIASES_PATH";
-constexpr std::string_view kNameAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-constexpr int kTemporaryNameTries = 65536;
 
 // ---- small system helpers ---------------------------------------------------
 
@@ -79,108 +76,8 @@ std::string quoted_path(std::string_view path) {
     return out + "\"";
 }
 
-// Every component but the last, as the file system sees it; none for the
-// empty path and the root, the empty text for a bare file name.
-std::optional<std::string> parent_of(std::string_view path) {
-    while (path.size() > 1 && path.ends_with('/')) path.remove_suffix(1);
-    if (path.empty() || path == "/") return std::nullopt;
-    const auto slash = path.rfind('/');
-    if (slash == std::string_view::npos) return std::string();
-    auto parent = path.substr(0, slash);
-    while (parent.size() > 1 && parent.ends_with('/')) parent.remove_suffix(1);
-    return std::string(parent.empty() ? "/" : parent);
-}
-
-bool is_directory(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// mkdir -p: missing ancestors first; a directory that is already there is fine.
-std::expected<void, AliasIoError> create_directories(const std::string& path) {
-    if (path.empty()) return {};
-    if (::mkdir(path.c_str(), 0777) == 0) return {};
-    int error_number = errno;
-    if (error_number != ENOENT) {
-        if (is_directory(path)) return {};
-        return std::unexpected(io_error(os_error(error_number)));
-    }
-    const auto parent = parent_of(path);
-    if (!parent) return std::unexpected(io_error(os_error(error_number)));
-    if (auto made = create_directories(*parent); !made) return made;
-    if (::mkdir(path.c_str(), 0777) == 0 || is_directory(path)) return {};
-    return std::unexpected(io_error(os_error(errno)));
-}
-
 AliasIoError at_path(std::string_view what, std::string_view path) {
     return io_error(std::string(what) + " at path " + quoted_path(path));
-}
-
-std::expected<std::string, AliasIoError> absolute_directory(const std::string& directory) {
-    if (directory.starts_with('/')) return directory;
-    std::string cwd(256, '\0');
-    while (::getcwd(cwd.data(), cwd.size()) == nullptr) {
-        if (errno != ERANGE) return std::unexpected(io_error(os_error(errno)));
-        cwd.resize(cwd.size() * 2);
-    }
-    cwd.resize(cwd.find('\0'));
-    if (directory.empty()) return cwd;
-    return cwd.ends_with('/') ? cwd + directory : cwd + "/" + directory;
-}
-
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept {
-        std::swap(fd_, other.fd_);
-        return *this;
-    }
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    // Closes now so that a late write error (NFS reports some only here) is seen.
-    bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
-
-  private:
-    int fd_;
-};
-
-bool write_all(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = ::write(fd, text.data(), text.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        text.remove_prefix(static_cast<size_t>(written));
-    }
-    return true;
-}
-
-std::expected<std::string, int> read_whole_file(const std::string& path) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) return std::unexpected(errno);
-    std::string text;
-    std::array<char, 16384> buffer;
-    for (;;) {
-        const ssize_t got = ::read(fd.get(), buffer.data(), buffer.size());
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return std::unexpected(errno);
-        }
-        if (got == 0) return text;
-        text.append(buffer.data(), static_cast<size_t>(got));
-    }
-}
-
-std::string random_temporary_name() {
-    static std::mt19937_64 generator{std::random_device{}()};
-    std::uniform_int_distribution<size_t> pick(0, kNameAlphabet.size() - 1);
-    std::string name = ".aliases.";
-    for (int i = 0; i < 6; ++i) name += kNameAlphabet[pick(generator)];
-    return name + ".toml.tmp";
 }
 
 // ---- reading ---------------------------------------------------------------
@@ -240,7 +137,7 @@ std::expected<AliasRegistry, std::string> read_registry(const std::string& path)
         if (errno == ENOENT || errno == ENOTDIR) return AliasRegistry{};
         return std::unexpected(os_error(errno));
     }
-    auto text = read_whole_file(path);
+    auto text = fileio::read_file(path);
     if (!text) return std::unexpected(os_error(text.error()));
     if (!valid_utf8(*text)) return std::unexpected("not valid UTF-8");
 
@@ -423,55 +320,32 @@ std::expected<void, AliasIoError> save_aliases(const AliasRegistry& registry) {
 }
 
 std::expected<void, AliasIoError> save_aliases_to(std::string_view path_view, const AliasRegistry& registry) {
+    using Step = fileio::ReplaceError::Step;
     const std::string path(path_view);
-    const auto parent = parent_of(path);
+    const auto parent = fileio::parent_of(path);
     if (!parent) return std::unexpected(io_error("no directory for " + quoted_path(path)));
-    if (auto made = create_directories(*parent); !made) return made;
-    const std::string text = aliases_to_toml(registry);
-    const auto directory = absolute_directory(*parent);
-    if (!directory) return std::unexpected(directory.error());
-    FileDescriptor directory_fd(::open(directory->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory_fd.get() < 0) {
-        return std::unexpected(at_path(os_error(errno), *directory));
+    if (auto made = fileio::create_directories(*parent); !made) {
+        return std::unexpected(io_error(os_error(made.error())));
     }
-
-    // Exclusive creation, and every write through the descriptor it gave:
-    // nothing can slip a file or link in under that name between the two.
-    std::string temporary;
-    FileDescriptor fd;
-    for (int tries = 0;; ++tries) {
-        if (tries == kTemporaryNameTries) {
-            return std::unexpected(at_path("too many temporary files exist", *directory));
-        }
-        temporary = *directory + (directory->ends_with('/') ? "" : "/") + random_temporary_name();
-        const int opened = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (opened >= 0) {
-            fd = FileDescriptor(opened);
+    auto replaced = fileio::replace_file(path, aliases_to_toml(registry), ".aliases.", ".toml.tmp");
+    if (replaced) return {};
+    const fileio::ReplaceError& error = replaced.error();
+    switch (error.step) {
+        case Step::NoDirectory:
+            return std::unexpected(io_error("no directory for " + quoted_path(path)));
+        case Step::OpenDirectory:
+        case Step::CreateTemporary:
+            return std::unexpected(at_path(os_error(error.error_number), error.path));
+        case Step::TooManyTemporaries:
+            return std::unexpected(at_path("too many temporary files exist", error.path));
+        case Step::Rename:
+            return std::unexpected(persist_error(error.error_number));
+        case Step::WorkingDirectory:
+        case Step::Write:
+        case Step::SyncDirectory:
             break;
-        }
-        if (errno != EEXIST) {
-            return std::unexpected(at_path(os_error(errno), temporary));
-        }
     }
-
-    // The whole text reaches the disk before the rename, so a crash leaves
-    // either the old registry or the complete new one, never an empty file.
-    if (!write_all(fd.get(), text) || ::fsync(fd.get()) != 0 || !fd.close()) {
-        const int error_number = errno;
-        ::unlink(temporary.c_str());
-        return std::unexpected(io_error(os_error(error_number)));
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int error_number = errno;
-        ::unlink(temporary.c_str());
-        return std::unexpected(persist_error(error_number));
-    }
-    // Makes the rename itself durable; a file system that can't sync a
-    // directory says EINVAL, and then there is nothing more to do.
-    if (::fsync(directory_fd.get()) != 0 && errno != EINVAL) {
-        return std::unexpected(io_error(os_error(errno)));
-    }
-    return {};
+    return std::unexpected(io_error(os_error(error.error_number)));
 }
 
 }  // namespace vl::forgiving

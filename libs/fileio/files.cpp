@@ -1,0 +1,168 @@
+#include "fileio/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <random>
+#include <utility>
+
+namespace fileio {
+
+namespace {
+
+constexpr std::string_view kNameAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr int kTemporaryNameTries = 65536;
+
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+    // Closes now so that a late write error (NFS reports some only here) is seen.
+    bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
+
+  private:
+    int fd_;
+};
+
+bool is_directory(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool write_all(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        text.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+std::expected<std::string, int> absolute_directory(const std::string& directory) {
+    if (directory.starts_with('/')) return directory;
+    std::string cwd(256, '\0');
+    while (::getcwd(cwd.data(), cwd.size()) == nullptr) {
+        if (errno != ERANGE) return std::unexpected(errno);
+        cwd.resize(cwd.size() * 2);
+    }
+    cwd.resize(cwd.find('\0'));
+    if (directory.empty()) return cwd;
+    return cwd.ends_with('/') ? cwd + directory : cwd + "/" + directory;
+}
+
+std::string random_name(std::string_view prefix, std::string_view suffix) {
+    static std::mt19937_64 generator{std::random_device{}()};
+    std::uniform_int_distribution<size_t> pick(0, kNameAlphabet.size() - 1);
+    std::string name(prefix);
+    for (int i = 0; i < 6; ++i) name += kNameAlphabet[pick(generator)];
+    return name += suffix;
+}
+
+std::unexpected<ReplaceError> failed(ReplaceError::Step step, int error_number, std::string path = {}) {
+    return std::unexpected(ReplaceError{step, error_number, std::move(path)});
+}
+
+}  // namespace
+
+std::optional<std::string> parent_of(std::string_view path) {
+    while (path.size() > 1 && path.ends_with('/')) path.remove_suffix(1);
+    if (path.empty() || path == "/") return std::nullopt;
+    const auto slash = path.rfind('/');
+    if (slash == std::string_view::npos) return std::string();
+    auto parent = path.substr(0, slash);
+    while (parent.size() > 1 && parent.ends_with('/')) parent.remove_suffix(1);
+    return std::string(parent.empty() ? "/" : parent);
+}
+
+std::expected<void, int> create_directories(const std::string& path) {
+    if (path.empty()) return {};
+    if (::mkdir(path.c_str(), 0777) == 0) return {};
+    const int error_number = errno;
+    if (error_number != ENOENT) {
+        if (is_directory(path)) return {};
+        return std::unexpected(error_number);
+    }
+    const auto parent = parent_of(path);
+    if (!parent) return std::unexpected(error_number);
+    if (auto made = create_directories(*parent); !made) return made;
+    if (::mkdir(path.c_str(), 0777) == 0 || is_directory(path)) return {};
+    return std::unexpected(errno);
+}
+
+std::expected<std::string, int> read_file(const std::string& path) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) return std::unexpected(errno);
+    std::string text;
+    std::array<char, 16384> buffer;
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), buffer.data(), buffer.size());
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return std::unexpected(errno);
+        }
+        if (got == 0) return text;
+        text.append(buffer.data(), static_cast<size_t>(got));
+    }
+}
+
+std::expected<void, ReplaceError> replace_file(std::string_view path_view, std::string_view text,
+                                               std::string_view prefix, std::string_view suffix) {
+    using Step = ReplaceError::Step;
+    const std::string path(path_view);
+    const auto parent = parent_of(path);
+    if (!parent) return failed(Step::NoDirectory, 0, path);
+    const auto directory = absolute_directory(*parent);
+    if (!directory) return failed(Step::WorkingDirectory, directory.error());
+    FileDescriptor directory_fd(::open(directory->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory_fd.get() < 0) return failed(Step::OpenDirectory, errno, *directory);
+
+    // Exclusive creation, and every write through the descriptor it gave:
+    // nothing can slip a file or link in under that name between the two.
+    std::string temporary;
+    FileDescriptor fd;
+    for (int tries = 0;; ++tries) {
+        if (tries == kTemporaryNameTries) return failed(Step::TooManyTemporaries, 0, *directory);
+        temporary = *directory + (directory->ends_with('/') ? "" : "/") + random_name(prefix, suffix);
+        const int opened = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (opened >= 0) {
+            fd = FileDescriptor(opened);
+            break;
+        }
+        if (errno != EEXIST) return failed(Step::CreateTemporary, errno, temporary);
+    }
+
+    // The whole text reaches the disk before the rename, so a crash leaves
+    // either the old file or the complete new one, never an empty file.
+    if (!write_all(fd.get(), text) || ::fsync(fd.get()) != 0 || !fd.close()) {
+        const int error_number = errno;
+        ::unlink(temporary.c_str());
+        return failed(Step::Write, error_number, temporary);
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int error_number = errno;
+        ::unlink(temporary.c_str());
+        return failed(Step::Rename, error_number, path);
+    }
+    // Makes the rename itself durable; a file system that can't sync a
+    // directory says EINVAL, and then there is nothing more to do.
+    if (::fsync(directory_fd.get()) != 0 && errno != EINVAL) {
+        return failed(Step::SyncDirectory, errno, *directory);
+    }
+    return {};
+}
+
+}  // namespace fileio

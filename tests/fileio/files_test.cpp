@@ -1,0 +1,117 @@
+#include "fileio/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+namespace fileio {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FilesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("fileio-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    static void write(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
+    std::set<std::string> names() const {
+        std::set<std::string> found;
+        for (const auto& entry : fs::directory_iterator(dir_)) found.insert(entry.path().filename().string());
+        return found;
+    }
+    static unsigned mode_of(const fs::path& path) {
+        struct stat info {};
+        ::lstat(path.c_str(), &info);
+        return info.st_mode & 07777;
+    }
+
+    fs::path dir_;
+};
+
+TEST(ParentOf, EveryComponentButTheLast) {
+    const std::pair<std::string, std::optional<std::string>> cases[] = {
+        {"/a/b/c.json", "/a/b"}, {"a/b", "a"},       {"b", ""},           {"/b", "/"},
+        {"a//b//", "a"},         {"", std::nullopt}, {"/", std::nullopt}, {"///", std::nullopt},
+    };
+    for (const auto& [path, parent] : cases) EXPECT_EQ(parent_of(path), parent) << path;
+}
+
+TEST_F(FilesTest, ANewFileIsTheOwnersAloneAndHoldsTheWholeText) {
+    const fs::path target = dir_ / "config.json";
+    ASSERT_TRUE(replace_file(target.string(), "{\n}", ".config.", ".json.tmp"));
+    EXPECT_EQ(read_file(target.string()), "{\n}");
+    EXPECT_EQ(mode_of(target), 0600u);
+    EXPECT_EQ(names(), std::set<std::string>{"config.json"});
+}
+
+TEST_F(FilesTest, AnExistingFileIsReplacedWholeAndALinkIsReplacedNotFollowed) {
+    const fs::path target = dir_ / "config.json";
+    write(target, "a much longer old text than the new one");
+    fs::permissions(target, fs::perms(0644));
+    ASSERT_TRUE(replace_file(target.string(), "new", ".config.", ".json.tmp"));
+    EXPECT_EQ(read_file(target.string()), "new");
+    EXPECT_EQ(mode_of(target), 0600u);
+
+    const fs::path elsewhere = dir_ / "elsewhere";
+    write(elsewhere, "kept");
+    const fs::path link = dir_ / "link.json";
+    fs::create_symlink(elsewhere, link);
+    ASSERT_TRUE(replace_file(link.string(), "replaced", ".config.", ".json.tmp"));
+    EXPECT_FALSE(fs::is_symlink(link));
+    EXPECT_EQ(read_file(link.string()), "replaced");
+    EXPECT_EQ(read_file(elsewhere.string()), "kept");
+}
+
+TEST_F(FilesTest, AFailedReplacementLeavesTheTargetAndNoTemporaryFile) {
+    // A directory with something in it can't be renamed over.
+    const fs::path target = dir_ / "config.json";
+    fs::create_directories(target / "inside");
+    const auto failed = replace_file(target.string(), "text", ".config.", ".json.tmp");
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().step, ReplaceError::Step::Rename);
+    EXPECT_EQ(failed.error().error_number, EISDIR);
+    EXPECT_TRUE(fs::is_directory(target / "inside"));
+    EXPECT_EQ(names(), std::set<std::string>{"config.json"});
+
+    const auto no_directory =
+        replace_file((dir_ / "missing" / "config.json").string(), "text", ".c.", ".tmp");
+    ASSERT_FALSE(no_directory);
+    EXPECT_EQ(no_directory.error().step, ReplaceError::Step::OpenDirectory);
+    EXPECT_EQ(no_directory.error().error_number, ENOENT);
+    EXPECT_EQ(no_directory.error().path, (dir_ / "missing").string());
+
+    EXPECT_EQ(replace_file("/", "text", ".c.", ".tmp").error().step, ReplaceError::Step::NoDirectory);
+}
+
+TEST_F(FilesTest, DirectoriesAreMadeWithTheirParentsAndAFileInTheWayIsAnError) {
+    EXPECT_TRUE(create_directories((dir_ / "a" / "b" / "c").string()));
+    EXPECT_TRUE(fs::is_directory(dir_ / "a" / "b" / "c"));
+    EXPECT_TRUE(create_directories((dir_ / "a" / "b").string()));
+    EXPECT_TRUE(create_directories(""));
+
+    write(dir_ / "plain", "x");
+    EXPECT_EQ(create_directories((dir_ / "plain").string()), std::unexpected(EEXIST));
+    EXPECT_EQ(create_directories((dir_ / "plain" / "sub").string()), std::unexpected(ENOTDIR));
+}
+
+TEST_F(FilesTest, ReadingGivesTheBytesOrTheErrno) {
+    const std::string bytes("nul\0and \xff bytes", 15);
+    std::ofstream(dir_ / "bytes", std::ios::binary) << bytes;
+    EXPECT_EQ(read_file((dir_ / "bytes").string()), bytes);
+    EXPECT_EQ(read_file((dir_ / "missing").string()), std::unexpected(ENOENT));
+    EXPECT_EQ(read_file(dir_.string()), std::unexpected(EISDIR));
+}
+
+}  // namespace
+}  // namespace fileio
