@@ -28,5 +28,25 @@ TEST(Process, StartsWithoutHomeOrPath) {
     EXPECT_EQ(run(sandbox, {.words = {"version"}, .program_name = "vl"}), kVersion);
 }
 
+TEST(Process, HelpIntoAClosedPipeStillEndsWithZero) {
+    Sandbox sandbox;
+    for (const char* help : {"--help", "-h"}) {
+        EXPECT_EQ(run(sandbox, {.words = {help}, .closed_stdout = true}), (Outcome{"", "", 0})) << help;
+        EXPECT_EQ(run(sandbox, {.words = {"issue", "list", help}, .closed_stdout = true}),
+                  (Outcome{"", "", 0}))
+            << help;
+    }
+}
+
+// A completion script is many kilobytes: it leaves in many writes, and all
+// of it arrives, on a pipe and on a terminal alike.
+TEST(Process, LongOutputArrivesWholeOnAPipeAndOnATerminal) {
+    Sandbox sandbox;
+    const Outcome piped = run(sandbox, {.words = {"completions", "bash"}});
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_GT(piped.out.size(), 16384u);
+    EXPECT_EQ(run(sandbox, {.words = {"completions", "bash"}, .terminal = Terminal::Stdout}), piped);
+}
+
 }  // namespace
 }  // namespace vl::e2e

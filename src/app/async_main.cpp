@@ -1,0 +1,115 @@
+#include "app/async_main.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "app/dispatch.h"
+#include "app/output.h"
+#include "app/process.h"
+#include "cli/extract.h"
+#include "forgiving/alias_graph.h"
+#include "forgiving/aliases_toml.h"
+#include "forgiving/canonical_paths.h"
+#include "forgiving/parser.h"
+#include "records/utf8.h"
+
+namespace vl::app {
+
+namespace {
+
+constexpr std::string_view kDefaultProgramName = "vorrel-linear";
+constexpr std::string_view kDefaultBackend = "graphql";
+
+// Every run that may rewrite its words builds the front end afresh: the
+// registry and the graph are read from their files each time.
+forgiving::ForgivingParser forgiving_parser() {
+    auto parser = forgiving::ForgivingParser::with_paths(forgiving::canonical_paths());
+    parser.aliases = forgiving::load_aliases();
+    auto graph = forgiving::load_alias_graph();
+    if (graph) {
+        auto shared = std::make_shared<const forgiving::AliasGraph>(std::move(*graph));
+        parser.alias_graph = [shared](std::string_view text, double min_score, double dominance_ratio) {
+            return shared->resolve(text, min_score, dominance_ratio);
+        };
+    } else {
+        write_err("warning: failed to load alias knowledge graph: " + graph.error().display() + "\n");
+    }
+    return parser;
+}
+
+// The words the command-line parser is to see: rewritten by the forgiving
+// front end unless the help bypass applies. An unknown command ends the run.
+std::vector<std::string> command_words(std::vector<std::string> words) {
+    if (takes_help_bypass(words)) return words;
+    const auto parser = forgiving_parser();
+    if (words.empty()) return words;
+    auto parsed = parser.parse(words);
+    if (!parsed) {
+        write_err(forgiving::unknown_command_lines(parsed.error()));
+        exit_process(2);
+    }
+    std::vector<std::string> rewritten = std::move(parsed->canonical);
+    rewritten.insert(rewritten.end(), std::make_move_iterator(parsed->rest.begin()),
+                     std::make_move_iterator(parsed->rest.end()));
+    return rewritten;
+}
+
+std::optional<std::string_view> environment(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr) return std::nullopt;
+    return std::string_view(value);
+}
+
+}  // namespace
+
+bool takes_help_bypass(std::span<const std::string> words) {
+    if (words.empty()) return false;
+    if (words.front().starts_with('-')) return true;
+    for (const std::string& word : words) {
+        if (word == "-h" || word == "--help") return true;
+    }
+    return false;
+}
+
+std::string backend_name(std::optional<std::string_view> value) {
+    if (!value || !records::is_valid_utf8(*value)) return std::string(kDefaultBackend);
+    return std::string(*value);
+}
+
+void async_main(int argc, char** argv) {
+    std::vector<std::string> words;
+    for (int i = 1; i < argc; ++i) words.emplace_back(argv[i]);
+    const std::string program = argc > 0 && argv[0] != nullptr ? argv[0] : std::string(kDefaultProgramName);
+
+    std::vector<std::string> line{program};
+    for (std::string& word : command_words(std::move(words))) line.push_back(std::move(word));
+
+    const bool stdout_is_terminal = ::isatty(STDOUT_FILENO) == 1;
+    cmdline::ParseOptions styling;
+    styling.stdout_styled = stdout_is_terminal;
+    styling.stderr_styled = ::isatty(STDERR_FILENO) == 1;
+    auto cli = cli::parse_cli(std::move(line), styling);
+    if (!cli) {
+        const cmdline::ExitRequest& request = cli.error();
+        (request.stream == cmdline::Stream::Stdout ? write_out : write_err)(request.text);
+        exit_process(request.status);
+    }
+
+    const std::string backend = backend_name(environment("VORREL_LINEAR_BACKEND"));
+    const cli::OutputFormat format =
+        cli->format.value_or(stdout_is_terminal ? cli::OutputFormat::Table : cli::OutputFormat::Json);
+
+    auto done = dispatch(cli->command, format, cli->profile, backend);
+    if (!done) {
+        write_err("error: " + done.error().message() + "\n");
+        exit_process(done.error().exit_code());
+    }
+    exit_process(0);
+}
+
+}  // namespace vl::app

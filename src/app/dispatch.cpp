@@ -1,0 +1,96 @@
+#include "app/dispatch.h"
+
+#include <type_traits>
+#include <variant>
+
+#include "app/init_profile.h"
+#include "app/output.h"
+#include "app/version.h"
+#include "cli/command_tree.h"
+#include "cli/completions.h"
+#include "forgiving/alias_command.h"
+#include "forgiving/parser.h"
+#include "render/context_dump.h"
+
+namespace vl::app {
+
+namespace {
+
+constexpr std::string_view kNotImplemented = "error: subcommand not yet implemented\n";
+
+// What every command may read of the run besides its own arguments.
+struct Run {
+    cli::OutputFormat format;
+    const std::optional<std::string>& profile;
+    std::string_view backend;
+};
+
+template <class T, class... Ts>
+concept OneOf = (std::is_same_v<T, Ts> || ...);
+
+// Declared so that their words parse and their help shows, but carried out
+// by nothing yet: replay, explain and learn for good, and the commands that
+// talk to Linear until a backend exists to talk through.
+template <class C>
+concept NotYetImplemented =
+    OneOf<C, cli::ReplayCommands, cli::ExplainCommands, cli::LearnCommands,  //
+          cli::IssueCommands, cli::CommentCommands, cli::ProjectCommands, cli::TeamCommands,
+          cli::UserCommands, cli::LabelCommands, cli::CycleCommands, cli::DocumentCommands,
+          cli::AttachmentCommands, cli::StatusCommands, cli::DoctorCommands>;
+
+DispatchResult finished(const CommandOutput& output) {
+    finish(output);
+    return {};
+}
+
+DispatchResult finished(const ConfigCommandResult& result) {
+    if (!result) return std::unexpected(result.error());
+    return finished(*result);
+}
+
+// One overload a command: the dispatch table, read by std::visit.
+template <NotYetImplemented C>
+DispatchResult run(const C&, const Run&) {
+    return finished(CommandOutput{"", std::string(kNotImplemented), 2});
+}
+
+DispatchResult run(const cli::Init& init, const Run&) {
+    // init has its own --profile; the run's global one is not its business.
+    return finished(cmd_init(init.profile, init.api_key));
+}
+
+DispatchResult run(const cli::ProfileCommands& command, const Run&) {
+    return finished(cmd_profile(command));
+}
+
+DispatchResult run(const cli::AliasCommands& command, const Run&) {
+    const forgiving::AliasOutcome outcome = forgiving::cmd_alias(command);
+    return finished(CommandOutput{outcome.out, outcome.err, outcome.status});
+}
+
+// The generator's bytes with every ill-formed stretch as U+FFFD, and
+// nothing added: the script ends as it was generated.
+DispatchResult run(const cli::Shell& shell, const Run&) {
+    const std::string script = cli::generate_completions(shell, cli::cli_command());
+    return finished(CommandOutput{forgiving::to_utf8_lossy(script)});
+}
+
+DispatchResult run(const cli::ContextCommands& command, const Run&) {
+    const auto& dump = std::get<cli::ContextDump>(command);
+    const render::ContextDump output = render::context_dump(dump.kind);
+    return finished(CommandOutput{output.out, output.err, output.status});
+}
+
+DispatchResult run(const cli::Version&, const Run&) {
+    return finished(CommandOutput{version_output()});
+}
+
+}  // namespace
+
+DispatchResult dispatch(const cli::Commands& command, cli::OutputFormat format,
+                        const std::optional<std::string>& profile, std::string_view backend) {
+    const Run settings{format, profile, backend};
+    return std::visit([&](const auto& chosen) { return run(chosen, settings); }, command);
+}
+
+}  // namespace vl::app

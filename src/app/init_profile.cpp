@@ -1,0 +1,184 @@
+#include "app/init_profile.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <variant>
+
+#include "fileio/files.h"
+#include "records/linearctl_config.h"
+#include "records/utf8.h"
+
+namespace vl::app {
+
+namespace {
+
+using records::LinearctlConfig;
+
+constexpr std::string_view kNoProfiles =
+    "(no profiles -- create one with `vorrel-linear init --profile <name> --api-key <key>`)\n";
+// The temporary file the new text is written to before it replaces the file.
+constexpr std::string_view kTemporaryPrefix = ".config.";
+constexpr std::string_view kTemporarySuffix = ".json.tmp";
+
+template <class T>
+using Loaded = std::expected<T, AuthSourceError>;
+
+std::unexpected<records::BackendError> fail(const AuthSourceError& error) {
+    return std::unexpected(as_backend_error(error));
+}
+
+AuthSourceError io_failure(int error_number) {
+    return AuthSourceError::source_io({error_number, std::system_category()});
+}
+
+// The file's configuration, or none when the file is missing (also when its
+// metadata can't be had). Errors never quote the file: it holds API keys.
+Loaded<std::optional<LinearctlConfig>> load(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    auto text = fileio::read_file(path.string());
+    if (!text) return std::unexpected(io_failure(text.error()));
+    if (!records::is_valid_utf8(*text)) {
+        return std::unexpected(
+            AuthSourceError::source_io(std::make_error_code(std::errc::illegal_byte_sequence)));
+    }
+    auto config = records::parse_linearctl_config(*text);
+    if (!config) return std::unexpected(AuthSourceError::config_malformed(config.error()));
+    return std::optional(std::move(*config));
+}
+
+// Replaces the file whole through a temporary file beside it, so that a
+// failed write leaves the old keys in place; the new file is the owner's
+// alone (mode 0600).
+Loaded<void> save(const std::filesystem::path& path, const LinearctlConfig& config) {
+    auto replaced = fileio::replace_file(path.string(), records::write_linearctl_config(config),
+                                         kTemporaryPrefix, kTemporarySuffix);
+    if (replaced) return {};
+    const int error_number = replaced.error().error_number;
+    return std::unexpected(io_failure(error_number != 0 ? error_number : EEXIST));
+}
+
+std::size_t characters_in(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t pos = 0; pos < text.size(); pos += records::utf8_step(text, pos).length) ++count;
+    return count;
+}
+
+// Two spaces, the name padded to the longest name's byte length, two
+// spaces, and the default's mark; names in byte order, keys never shown.
+std::string profile_lines(const LinearctlConfig& config) {
+    std::size_t width = 0;
+    for (const auto& [name, profile] : config.profiles) width = std::max(width, name.size());
+    std::string lines;
+    for (const auto& [name, profile] : config.profiles) {
+        lines += "  " + name;
+        lines.append(width - std::min(width, characters_in(name)), ' ');
+        lines += "  ";
+        if (config.defaultProfile == name) lines += "[default]";
+        lines += '\n';
+    }
+    return lines;
+}
+
+ConfigCommandResult list_profiles(const ConfigPath& path) {
+    if (!path) return CommandOutput{std::string(kNoProfiles)};
+    auto loaded = load(*path);
+    if (!loaded) return fail(loaded.error());
+    if (!*loaded || (*loaded)->profiles.empty()) return CommandOutput{std::string(kNoProfiles)};
+    return CommandOutput{profile_lines(**loaded)};
+}
+
+// The configuration when it has a profile called `name`; none otherwise.
+Loaded<std::optional<LinearctlConfig>> load_with_profile(const ConfigPath& path, const std::string& name) {
+    if (!path) return std::nullopt;
+    auto loaded = load(*path);
+    if (loaded && *loaded && !(*loaded)->profiles.contains(name)) loaded->reset();
+    return loaded;
+}
+
+ConfigCommandResult delete_profile(const ConfigPath& path, const std::string& name) {
+    auto loaded = load_with_profile(path, name);
+    if (!loaded) return fail(loaded.error());
+    if (!*loaded) return CommandOutput{"", "error: profile not found: " + name + "\n", 1};
+    LinearctlConfig& config = **loaded;
+    config.profiles.erase(name);
+    if (config.defaultProfile == name) {
+        config.defaultProfile.reset();
+        if (!config.profiles.empty()) config.defaultProfile = config.profiles.begin()->first;
+    }
+    if (auto saved = save(*path, config); !saved) return fail(saved.error());
+    return CommandOutput{"deleted profile: " + name + "\n"};
+}
+
+ConfigCommandResult set_default_profile(const ConfigPath& path, const std::string& name) {
+    auto loaded = load_with_profile(path, name);
+    if (!loaded) return fail(loaded.error());
+    if (!*loaded) return fail(AuthSourceError::no_key_found());
+    LinearctlConfig& config = **loaded;
+    config.defaultProfile = name;
+    if (auto saved = save(*path, config); !saved) return fail(saved.error());
+    return CommandOutput{"default profile set to: " + name + "\n"};
+}
+
+}  // namespace
+
+records::BackendError as_backend_error(const AuthSourceError& error) {
+    return records::Unavailable{error.message()};
+}
+
+ConfigCommandResult cmd_init_at(const ConfigPath& path, const std::optional<std::string>& profile,
+                                const std::optional<std::string>& api_key) {
+    if (!api_key) return CommandOutput{"", "error: --api-key is required for init\n", 2};
+    if (!path) return fail(AuthSourceError::no_key_found());
+    auto loaded = load(*path);
+    if (!loaded) return fail(loaded.error());
+    LinearctlConfig config;
+    if (*loaded) {
+        config = std::move(**loaded);
+    } else if (auto made = fileio::create_directories(path->parent_path().string()); !made) {
+        return fail(io_failure(made.error()));
+    }
+
+    std::string said;
+    if (profile) {
+        // Only the key changes: members the tool keeps in the profile stay.
+        config.profiles[*profile].apiKey = *api_key;
+        if (!config.defaultProfile) config.defaultProfile = *profile;
+        said = "initialized profile: " + *profile + "\n";
+    } else {
+        config.currentKey = *api_key;
+        said = "initialized default Linear API key\n";
+    }
+    if (auto saved = save(*path, config); !saved) return fail(saved.error());
+    return CommandOutput{std::move(said)};
+}
+
+ConfigCommandResult cmd_profile_at(const ConfigPath& path, const cli::ProfileCommands& command) {
+    struct Visitor {
+        const ConfigPath& path;
+        ConfigCommandResult operator()(const cli::ProfileList&) const { return list_profiles(path); }
+        ConfigCommandResult operator()(const cli::ProfileDelete& c) const {
+            return delete_profile(path, c.name);
+        }
+        ConfigCommandResult operator()(const cli::ProfileSetDefault& c) const {
+            return set_default_profile(path, c.name);
+        }
+    };
+    return std::visit(Visitor{path}, command);
+}
+
+ConfigCommandResult cmd_init(const std::optional<std::string>& profile,
+                             const std::optional<std::string>& api_key) {
+    return cmd_init_at(linearctl_config_path(), profile, api_key);
+}
+
+ConfigCommandResult cmd_profile(const cli::ProfileCommands& command) {
+    return cmd_profile_at(linearctl_config_path(), command);
+}
+
+}  // namespace vl::app

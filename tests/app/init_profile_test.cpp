@@ -1,0 +1,193 @@
+#include "app/init_profile.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace vl::app {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr const char* kNoProfiles =
+    "(no profiles -- create one with `vorrel-linear init --profile <name> --api-key <key>`)\n";
+constexpr const char* kNoKey =
+    "no Linear API key found (tried ~/.linearctl/config.json, $LINEAR_API_KEY, op read)";
+
+CommandOutput printed(std::string out) {
+    return {std::move(out), "", 0};
+}
+
+std::unexpected<records::BackendError> unavailable(std::string text) {
+    return std::unexpected(records::BackendError(records::Unavailable{std::move(text)}));
+}
+
+class ConfigTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        home_ = fs::temp_directory_path() / ("init-profile-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(home_);
+        fs::create_directories(home_);
+        path_ = home_ / ".linearctl" / "config.json";
+    }
+    void TearDown() override { fs::remove_all(home_); }
+
+    void write(const std::string& text) const {
+        fs::create_directories(path_.parent_path());
+        std::ofstream(path_, std::ios::binary) << text;
+    }
+    std::string content() const {
+        std::ifstream in(path_, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    unsigned mode() const {
+        struct stat info {};
+        ::stat(path_.c_str(), &info);
+        return info.st_mode & 07777;
+    }
+    ConfigCommandResult init(std::optional<std::string> profile, std::optional<std::string> key) const {
+        return cmd_init_at(path_, profile, key);
+    }
+    ConfigCommandResult profile(const cli::ProfileCommands& command) const {
+        return cmd_profile_at(path_, command);
+    }
+
+    fs::path home_;
+    fs::path path_;
+};
+
+TEST_F(ConfigTest, InitCreatesTheDirectoryAndAFileForTheOwnerOnly) {
+    EXPECT_EQ(init(std::nullopt, "K"), printed("initialized default Linear API key\n"));
+    EXPECT_EQ(content(), "{\n  \"currentKey\": \"K\",\n  \"profiles\": {},\n  \"defaultProfile\": null\n}");
+    EXPECT_EQ(mode(), 0600u);
+}
+
+TEST_F(ConfigTest, InitWithAProfileAddsItAndMakesTheFirstOneTheDefault) {
+    EXPECT_EQ(init("work", "K"), printed("initialized profile: work\n"));
+    EXPECT_EQ(init("home", "L"), printed("initialized profile: home\n"));
+    EXPECT_EQ(init("work", ""), printed("initialized profile: work\n"));
+    EXPECT_EQ(
+        content(),
+        "{\n  \"currentKey\": null,\n  \"profiles\": {\n    \"home\": {\n      \"apiKey\": \"L\"\n    },\n"
+        "    \"work\": {\n      \"apiKey\": \"\"\n    }\n  },\n  \"defaultProfile\": \"work\"\n}");
+}
+
+TEST_F(ConfigTest, InitKeepsADefaultThatNamesNoProfileAndTheOtherMembers) {
+    write(R"({"defaultProfile": "gone", "theme": [1, 2], "profiles": {"w": {"apiKey": "A", "org": "x"}}})");
+    fs::permissions(path_, fs::perms(0644));
+    EXPECT_EQ(init("w", "B"), printed("initialized profile: w\n"));
+    EXPECT_EQ(init(std::nullopt, "C"), printed("initialized default Linear API key\n"));
+    EXPECT_EQ(content(),
+              "{\n  \"currentKey\": \"C\",\n  \"profiles\": {\n    \"w\": {\n      \"apiKey\": \"B\",\n"
+              "      \"org\": \"x\"\n    }\n  },\n  \"defaultProfile\": \"gone\",\n  \"theme\": [\n    1,\n  "
+              "  2\n  ]\n}");
+    // A rewrite never leaves the keys readable by others.
+    EXPECT_EQ(mode(), 0600u);
+}
+
+TEST_F(ConfigTest, InitRefusesWithoutAKeyOrAHome) {
+    EXPECT_EQ(init("work", std::nullopt), (CommandOutput{"", "error: --api-key is required for init\n", 2}));
+    EXPECT_FALSE(fs::exists(path_.parent_path()));
+    EXPECT_EQ(cmd_init_at(std::nullopt, std::nullopt, "K"), unavailable(kNoKey));
+}
+
+TEST_F(ConfigTest, AFileThatWontLoadIsLeftAsItIsAndNotQuoted) {
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"", "~/.linearctl/config.json malformed: EOF while parsing a value at line 1 column 0"},
+        {R"({"currentKey": "lin_api_secret")",
+         "~/.linearctl/config.json malformed: EOF while parsing an object at line 1 column 31"},
+        {R"({"profiles": {"w": "lin_api_secret"}})",
+         "~/.linearctl/config.json malformed: invalid type: string, expected struct LinearctlProfile at line "
+         "1 "
+         "column 35"},
+        {"{\"currentKey\": \"lin_api_\xff\"}",
+         "io error reading auth source: Invalid or incomplete multibyte or wide character"},
+    };
+    for (const Case& c : cases) {
+        write(c.text);
+        const std::string backend_message = "backend unavailable: " + c.message;
+        const auto results = {init(std::nullopt, "K"), init("w", "K"), profile(cli::ProfileList{}),
+                              profile(cli::ProfileDelete{"w"}), profile(cli::ProfileSetDefault{"w"})};
+        for (const auto& result : results) {
+            ASSERT_FALSE(result) << c.text;
+            EXPECT_EQ(result.error().message(), backend_message);
+            EXPECT_THAT(result.error().message(), Not(HasSubstr("secret")));
+            EXPECT_EQ(result.error().exit_code(), 6);
+        }
+        EXPECT_EQ(content(), c.text);
+    }
+}
+
+TEST_F(ConfigTest, ADirectoryInPlaceOfTheFileIsAnIoError) {
+    fs::create_directories(path_);
+    EXPECT_EQ(init(std::nullopt, "K"), unavailable("io error reading auth source: Is a directory"));
+    EXPECT_EQ(profile(cli::ProfileList{}), unavailable("io error reading auth source: Is a directory"));
+}
+
+TEST_F(ConfigTest, ListShowsNamesInByteOrderPaddedWithTheDefaultMarked) {
+    EXPECT_EQ(profile(cli::ProfileList{}), printed(kNoProfiles));
+    EXPECT_EQ(cmd_profile_at(std::nullopt, cli::ProfileList{}), printed(kNoProfiles));
+    write(R"({"currentKey": "K", "profiles": {}})");
+    EXPECT_EQ(profile(cli::ProfileList{}), printed(kNoProfiles));
+
+    write(R"({"profiles": {"b": {"apiKey": "B"}, "a": {}, "cc": {"apiKey": "C"}}, "defaultProfile": "b"})");
+    EXPECT_EQ(profile(cli::ProfileList{}), printed("  a   \n  b   [default]\n  cc  \n"));
+
+    // No default, no mark, even for a profile named "default"; the width is
+    // the longest name's bytes, the padding counts characters.
+    write(R"({"profiles": {"default": {}, "é": {}, "B": {}}})");
+    EXPECT_EQ(profile(cli::ProfileList{}), printed("  B        \n  default  \n  é        \n"));
+}
+
+TEST_F(ConfigTest, DeleteRemovesTheProfileAndPassesTheDefaultOn) {
+    write(
+        R"({"currentKey": "K", "profiles": {"a": {}, "b": {"apiKey": "B"}, "c": {}}, "defaultProfile": "b"})");
+    EXPECT_EQ(profile(cli::ProfileDelete{"b"}), printed("deleted profile: b\n"));
+    EXPECT_THAT(content(), HasSubstr("\"defaultProfile\": \"a\""));
+    EXPECT_THAT(content(), HasSubstr("\"currentKey\": \"K\""));
+    EXPECT_EQ(profile(cli::ProfileDelete{"c"}), printed("deleted profile: c\n"));
+    EXPECT_THAT(content(), HasSubstr("\"defaultProfile\": \"a\""));
+    EXPECT_EQ(profile(cli::ProfileDelete{"a"}), printed("deleted profile: a\n"));
+    EXPECT_EQ(content(), "{\n  \"currentKey\": \"K\",\n  \"profiles\": {},\n  \"defaultProfile\": null\n}");
+}
+
+TEST_F(ConfigTest, DeleteOfAnUnknownNameEndsWith1AndLeavesTheFile) {
+    const CommandOutput not_found{"", "error: profile not found: w\n", 1};
+    EXPECT_EQ(profile(cli::ProfileDelete{"w"}), not_found);
+    EXPECT_EQ(cmd_profile_at(std::nullopt, cli::ProfileDelete{"w"}), not_found);
+    const std::string text = R"({"profiles": {"W": {}}})";
+    write(text);
+    EXPECT_EQ(profile(cli::ProfileDelete{"w"}), not_found);
+    EXPECT_EQ(content(), text);
+}
+
+TEST_F(ConfigTest, SetDefaultNeedsAnExistingProfile) {
+    EXPECT_EQ(profile(cli::ProfileSetDefault{"w"}), unavailable(kNoKey));
+    EXPECT_EQ(cmd_profile_at(std::nullopt, cli::ProfileSetDefault{"w"}), unavailable(kNoKey));
+    const std::string text = R"({"currentKey": "K", "profiles": {"w": {"apiKey": "W"}}})";
+    write(text);
+    EXPECT_EQ(profile(cli::ProfileSetDefault{"x"}), unavailable(kNoKey));
+    EXPECT_EQ(content(), text);
+    EXPECT_EQ(profile(cli::ProfileSetDefault{"w"}), printed("default profile set to: w\n"));
+    EXPECT_EQ(
+        content(),
+        "{\n  \"currentKey\": \"K\",\n  \"profiles\": {\n    \"w\": {\n      \"apiKey\": \"W\"\n    }\n  },\n"
+        "  \"defaultProfile\": \"w\"\n}");
+}
+
+}  // namespace
+}  // namespace vl::app
