@@ -96,19 +96,41 @@ TEST(CompletionsBash, OffersCommandsFormatsAndOptionsOfTheWholeTree) {
     EXPECT_THAT(got[10], Not(Contains("-P")));
 }
 
-TEST(CompletionsBash, EveryGroupOffersItsSubcommandsAndHelp) {
+// Every level with sub-commands, and the `help` below it, in every shell:
+// the sub-commands (help last) and, after help, the same names without it.
+TEST(Completions, EveryGroupAndItsHelpOfferTheirSubcommandsInEveryShell) {
     std::vector<GroupLevel> groups;
     collect_groups(cli_command(), "vorrel-linear ", groups);
     ASSERT_EQ(groups.size(), 19u);  // the root and the 18 top-level groups
     std::vector<std::string> queries;
-    for (const GroupLevel& g : groups) queries.push_back(g.words);
-    ShellSandbox box;
-    ShellRun run;
-    const auto got =
-        cmdline::testing::bash_complete(box, script(Shell::Bash), "vorrel-linear", queries, &run);
-    ASSERT_EQ(got.size(), queries.size() + 1) << run.err;
-    for (std::size_t i = 0; i < groups.size(); ++i) {
-        EXPECT_THAT(got[i + 1], ElementsAreArray(groups[i].subs)) << groups[i].words;
+    std::vector<std::vector<std::string>> expected;
+    for (const GroupLevel& g : groups) {
+        queries.push_back(g.words);
+        expected.push_back(g.subs);
+        queries.push_back(g.words + "help ");
+        expected.emplace_back(g.subs.begin(), g.subs.end() - 1);
+    }
+    for (Shell shell : {Shell::Bash, Shell::Zsh, Shell::Fish}) {
+        ShellSandbox box;
+        ShellRun run;
+        std::vector<std::vector<std::string>> got;
+        if (shell == Shell::Bash) {
+            got = cmdline::testing::bash_complete(box, script(shell), "vorrel-linear", queries, &run);
+            if (!got.empty()) got.erase(got.begin());  // the registration line
+        } else if (shell == Shell::Zsh) {
+            got = cmdline::testing::zsh_complete(box, script(shell), "vorrel-linear", queries, &run);
+        } else {
+            got = cmdline::testing::fish_complete(box, script(shell), queries, &run);
+        }
+        ASSERT_EQ(got.size(), queries.size()) << static_cast<int>(shell) << run.err;
+        for (std::size_t i = 0; i < queries.size(); ++i) {
+            if (shell == Shell::Bash) {
+                EXPECT_THAT(got[i], ElementsAreArray(expected[i])) << queries[i];
+            } else {
+                EXPECT_THAT(got[i], UnorderedElementsAreArray(expected[i]))
+                    << static_cast<int>(shell) << queries[i];
+            }
+        }
     }
 }
 
