@@ -128,6 +128,10 @@ std::vector<Node> flatten(const Command& root) {
     return nodes;
 }
 
+// Room for a whole script of a program-sized tree, so that it is not copied
+// over and over as it grows.
+constexpr std::size_t kScriptReserve = 1 << 17;
+
 // ---- Shared text helpers ------------------------------------------------------
 
 // A POSIX shell word in single quotes (bash and zsh read it alike).
@@ -209,6 +213,7 @@ std::string bash_words(const Node& node) {
 std::string bash_script(const std::vector<Node>& nodes, std::string_view program) {
     const std::string function = "_" + std::string(program);
     std::string out;
+    out.reserve(kScriptReserve);
     out += function + "() {\n";
     out += "    local cur=\"${COMP_WORDS[COMP_CWORD]}\" cmd='' word='' opt='' words='' i skip=0\n";
     out += "    COMPREPLY=()\n";
@@ -374,7 +379,9 @@ std::string zsh_node(const Node& node, std::string_view program) {
 
 std::string zsh_script(const std::vector<Node>& nodes, std::string_view program) {
     const std::string root = zsh_function(program, {});
-    std::string out = "#compdef " + std::string(program) + "\n\n";
+    std::string out;
+    out.reserve(kScriptReserve);
+    out += "#compdef " + std::string(program) + "\n\n";
     for (const Node& node : nodes) out += zsh_node(node, program);
     // Autoloaded from $fpath the file is the body of the root function;
     // sourced, it registers itself.
@@ -410,6 +417,7 @@ std::string fish_condition(const Node& node) {
 
 std::string fish_script(const std::vector<Node>& nodes, std::string_view program) {
     std::string out;
+    out.reserve(kScriptReserve);
     for (const Node& node : nodes) {
         const std::string start =
             "complete -c " + std::string(program) + " -n " + fish_quote(fish_condition(node));
