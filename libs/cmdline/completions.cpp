@@ -1,5 +1,7 @@
 #include "cmdline/completions.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -147,6 +149,15 @@ std::string sh_quote(std::string_view text) {
     return out + "'";
 }
 
+// A name as a shell word: as it stands when it is plain, else quoted.
+std::string sh_word(std::string_view name) {
+    const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '_' || c == '.' ||
+               c == '+';
+    });
+    return plain ? std::string(name) : sh_quote(name);
+}
+
 // `text` with a backslash before each of the `specials`.
 std::string backslashed(std::string_view text, std::string_view specials) {
     std::string out;
@@ -270,7 +281,7 @@ std::string bash_script(const std::vector<Node>& nodes, std::string_view program
         "\"$cur\")\n";
     out += "    return 0\n";
     out += "}\n\n";
-    const std::string name = sh_quote(program);
+    const std::string name = sh_word(program);
     out +=
         "if [[ ${BASH_VERSINFO[0]} -gt 4 || (${BASH_VERSINFO[0]} -eq 4 && ${BASH_VERSINFO[1]} -ge 4) ]]; "
         "then\n";

@@ -137,9 +137,9 @@ TEST(Completions, EveryGroupAndItsHelpOfferTheirSubcommandsInEveryShell) {
 TEST(CompletionsBash, RegistersWithoutNosortBeforeBash44) {
     const std::string text = script(Shell::Bash);
     EXPECT_THAT(text, StartsWith("_vorrel-linear() {"));
-    EXPECT_NE(text.find("complete -F _vorrel-linear -o nosort -o bashdefault -o default 'vorrel-linear'\n"),
+    EXPECT_NE(text.find("complete -F _vorrel-linear -o nosort -o bashdefault -o default vorrel-linear\n"),
               std::string::npos);
-    EXPECT_NE(text.find("complete -F _vorrel-linear -o bashdefault -o default 'vorrel-linear'\n"),
+    EXPECT_NE(text.find("complete -F _vorrel-linear -o bashdefault -o default vorrel-linear\n"),
               std::string::npos);
     EXPECT_NE(text.find("compgen -W"), std::string::npos);
 }
@@ -198,7 +198,7 @@ TEST(CompletionsZsh, LoadsUnderCompinit) {
     EXPECT_EQ(syntax.err, "");
     const ShellRun load = cmdline::testing::zsh_load(box, text, "vorrel-linear");
     EXPECT_EQ(load.status, 0) << load.err;
-    EXPECT_EQ(load.out, "bound=_vorrel-linear\nloaded=1\n");
+    EXPECT_EQ(load.out, "bound=_vorrel-linear\nloaded=1\nsourced=_vorrel-linear\n");
     EXPECT_EQ(load.err, "");
 }
 
@@ -222,9 +222,9 @@ TEST(Completions, AlwaysForVorrelLinearWhateverTheRootIsCalled) {
     // As when the definition was built for a run through a link named vl.
     cmdline::Command renamed = cli_command().name("vl");
     const std::string bash = generate_completions(Shell::Bash, renamed);
-    EXPECT_NE(bash.find("complete -F _vorrel-linear -o nosort -o bashdefault -o default 'vorrel-linear'"),
+    EXPECT_NE(bash.find("complete -F _vorrel-linear -o nosort -o bashdefault -o default vorrel-linear"),
               std::string::npos);
-    EXPECT_EQ(bash.find("vl'"), std::string::npos);
+    EXPECT_EQ(bash.find(" vl\n"), std::string::npos);
     EXPECT_THAT(generate_completions(Shell::Zsh, renamed), StartsWith("#compdef vorrel-linear\n"));
     EXPECT_THAT(generate_completions(Shell::Fish, renamed), StartsWith("complete -c vorrel-linear "));
     EXPECT_EQ(bash, script(Shell::Bash));

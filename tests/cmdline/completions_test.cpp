@@ -146,7 +146,7 @@ TEST(CompletionScriptZsh, LoadsAndCompletesEveryShape) {
     const ShellRun syntax = box.run({"zsh", "-n", box.write("syntax/_tool", text)});
     EXPECT_EQ(syntax.status, 0) << syntax.err;
     const ShellRun load = zsh_load(box, text, "tool");
-    EXPECT_EQ(load.out, "bound=_tool\nloaded=1\n") << load.err;
+    EXPECT_EQ(load.out, "bound=_tool\nloaded=1\nsourced=_tool\n") << load.err;
     EXPECT_EQ(load.err, "");
 
     const std::vector<std::string> queries{

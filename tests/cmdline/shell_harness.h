@@ -231,11 +231,15 @@ autoload -Uz compinit && compinit -u -D
 )";
 
 // Loads the script the way compinit does and prints which function the
-// program's name is bound to and whether that function's file parses.
+// program's name is bound to and whether that function's file parses; then
+// sources it, as a user may instead, and prints what it bound itself to.
 inline constexpr std::string_view kZshLoadDriver = R"(source $VL_SANDBOX/zsh/setup.zsh || exit 3
 print -r -- "bound=${_comps[$1]}"
 autoload -Uz +X ${_comps[$1]} || exit 4
 print -r -- "loaded=${+functions[${_comps[$1]}]}"
+unset "_comps[$1]"
+source $VL_SANDBOX/zsh/fpath/_$1 || exit 5
+print -r -- "sourced=${_comps[$1]}"
 )";
 
 // Completes in a real line editor: an interactive zsh in a pseudo-terminal
