@@ -5,9 +5,9 @@
 // a position inside the text, and what parses must survive being written
 // and read again unchanged.
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
+#include "fuzz_input.h"
 #include "json/text_reader.h"
 #include "json/value_reader.h"
 #include "records/record_shapes.h"
@@ -16,10 +16,7 @@
 namespace {
 
 using namespace vl::records;
-
-void check(bool ok) {
-    if (!ok) std::abort();
-}
+using fuzz::check;
 
 template <class T>
 void check_text_result(const Read<T>& read, std::string_view text) {
@@ -36,7 +33,7 @@ void check_value_result(const Read<T>& read) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::string_view text = fuzz::as_text(data, size);
 
     const auto value = parse_json(text);
     check_text_result(value, text);
