@@ -16,30 +16,31 @@ if(VL_SANITIZE AND EXISTS ${VL_FUZZER_RUNTIME})
                      DEPENDS ${VL_FUZZER_RUNTIME})
   add_custom_target(vl_fuzzer_runtime DEPENDS ${fuzzer_runtime})
 
-  # vl_fuzz_test(<name> TRACE <dirs or files> [EXTRA <files>] LINK <libs> [DICT <file>])
+  # vl_fuzz_test(<name> TRACE <libraries> [EXTRA <files>] [DICT <file>])
   # builds tests/fuzz/<name>_fuzz.cpp into <name>_fuzz and registers the
-  # test <name>_fuzz, seeded from tests/fuzz/<name>_seeds. The code under
-  # TRACE (every .cpp of a folder, or single files, relative to the source
-  # root) and the EXTRA files are compiled again with block tracing; LINK
-  # supplies the rest. An object file's symbols win over the same ones in a
-  # linked archive, so the traced copies are the ones that run.
+  # test <name>_fuzz, seeded from tests/fuzz/<name>_seeds. The sources of the
+  # TRACE libraries and the EXTRA files are compiled again with block
+  # tracing; the other libraries those depend on are linked as they are. A
+  # traced library is never linked as well: its untraced archive would bring
+  # its own copies of inline functions, and with them duplicate definitions.
   function(vl_fuzz_test name)
-    cmake_parse_arguments(A "" "DICT" "TRACE;EXTRA;LINK" ${ARGN})
+    cmake_parse_arguments(A "" "DICT" "TRACE;EXTRA" ${ARGN})
     set(traced)
-    foreach(item ${A_TRACE})
-      if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${item})
-        file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${item}/*.cpp)
-        list(APPEND traced ${srcs})
-      else()
-        list(APPEND traced ${CMAKE_SOURCE_DIR}/${item})
-      endif()
+    set(deps)
+    foreach(library ${A_TRACE})
+      get_target_property(srcs ${library} SOURCES)
+      get_target_property(library_deps ${library} INTERFACE_LINK_LIBRARIES)
+      list(APPEND traced ${srcs})
+      list(APPEND deps ${library_deps})
     endforeach()
+    list(REMOVE_ITEM deps ${A_TRACE})
+    list(REMOVE_DUPLICATES deps)
     set(target ${name}_fuzz)
     add_executable(${target} ${fuzz_dir}/${target}.cpp ${fuzz_dir}/coverage_counters.cpp ${traced} ${A_EXTRA})
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/libs ${CMAKE_SOURCE_DIR}/src ${fuzz_dir})
     target_compile_options(${target} PRIVATE -O1 -fsanitize-coverage=trace-pc,trace-cmp)
     add_dependencies(${target} vl_fuzzer_runtime)
-    target_link_libraries(${target} PRIVATE ${fuzzer_runtime} ${A_LINK})
+    target_link_libraries(${target} PRIVATE ${fuzzer_runtime} ${deps})
 
     set(options -max_total_time=${VL_FUZZ_SECONDS} -use_value_profile=1 -timeout=10 -rss_limit_mb=2048
                 -max_len=4096 -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/${target}_)
@@ -53,14 +54,15 @@ if(VL_SANITIZE AND EXISTS ${VL_FUZZER_RUNTIME})
   endfunction()
 
   # The strict JSON readers.
-  vl_fuzz_test(json TRACE libs/json src/records/strict_reader.cpp
-               LINK nlohmann_json::nlohmann_json ICU::uc DICT json.dict)
+  vl_fuzz_test(json TRACE vl_json vl_records DICT json.dict)
   # The forgiving parse over the built-in alias graph.
-  vl_fuzz_test(forgiving TRACE src/forgiving/parser.cpp src/forgiving/alias_graph.cpp libs/rolegraph
-               LINK vl_forgiving DICT forgiving.dict)
+  vl_fuzz_test(forgiving TRACE vl_forgiving vl_rolegraph DICT forgiving.dict)
   # The alias registry file, with the TOML reader's own code traced too.
-  vl_fuzz_test(registry TRACE src/forgiving/aliases_toml.cpp EXTRA ${fuzz_dir}/toml_impl.cpp
-               LINK vl_forgiving DICT registry.dict)
+  # toml++ 3.3 asks whether a non-ASCII character is white space through a
+  # table that marks most of them unreachable; its shipped build answers no,
+  # so this copy is left to do the same rather than stop every run there.
+  vl_fuzz_test(registry TRACE vl_forgiving EXTRA ${fuzz_dir}/toml_impl.cpp DICT registry.dict)
+  target_compile_options(registry_fuzz PRIVATE -fno-sanitize=unreachable)
   # The issue batch lines and the outside tool's configuration file.
-  vl_fuzz_test(batch TRACE libs/json src/records LINK nlohmann_json::nlohmann_json ICU::uc DICT json.dict)
+  vl_fuzz_test(batch TRACE vl_json vl_records DICT json.dict)
 endif()
