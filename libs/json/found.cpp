@@ -1,10 +1,10 @@
 #include "json/found.h"
 
-#include <unicode/uchar.h>
-
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+
+#include "unicode/properties.h"
 
 namespace strictjson {
 
@@ -86,8 +86,8 @@ char32_t next_code_point(std::string_view text, std::size_t& i) {
 bool shown_as_escape(char32_t cp) {
     if (cp == U' ') return false;
     if (cp < 0x7F && cp > 0x20) return false;
-    const auto c = static_cast<UChar32>(cp);
-    switch (u_charType(c)) {
+    const auto c = static_cast<unicode::CodePoint>(cp);
+    switch (unicode::general_category(c)) {
         case U_CONTROL_CHAR:
         case U_FORMAT_CHAR:
         case U_SURROGATE:
@@ -98,7 +98,7 @@ bool shown_as_escape(char32_t cp) {
         case U_SPACE_SEPARATOR:
             return true;
         default:
-            return u_hasBinaryProperty(c, UCHAR_GRAPHEME_EXTEND) != 0;
+            return unicode::has_property(c, unicode::Property::grapheme_extend);
     }
 }
 

@@ -1,11 +1,11 @@
 #include "rolegraph/tfidf_scorer.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
+
+#include "unicode/code_points.h"
+#include "unicode/properties.h"
 
 namespace rolegraph {
 namespace {
@@ -25,32 +25,28 @@ std::string ascii_lower(std::string_view text) {
     return out;
 }
 
-bool is_white_space(UChar32 c) {
+bool is_white_space(unicode::CodePoint c) {
     if (c < 0x80) return c == ' ' || (c >= 0x09 && c <= 0x0d);
-    return u_hasBinaryProperty(c, UCHAR_WHITE_SPACE);
+    return unicode::has_property(c, unicode::Property::white_space);
 }
 
 // Alphabetic, or a number of category Nd, Nl or No. An invalid UTF-8
 // sequence (c < 0) is neither.
-bool is_alphanumeric(UChar32 c) {
+bool is_alphanumeric(unicode::CodePoint c) {
     if (c < 0) return false;
     if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    if (u_hasBinaryProperty(c, UCHAR_ALPHABETIC)) return true;
-    const auto type = u_charType(c);
+    if (unicode::has_property(c, unicode::Property::alphabetic)) return true;
+    const auto type = unicode::general_category(c);
     return type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER || type == U_OTHER_NUMBER;
 }
 
 // Calls on_char(c, begin, end) for each character of `text`, decoding UTF-8.
 template <typename F>
 void for_each_char(std::string_view text, F&& on_char) {
-    const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
-    const auto length = static_cast<std::int32_t>(text.size());
-    std::int32_t i = 0;
-    while (i < length) {
-        const std::int32_t begin = i;
-        UChar32 c;
-        U8_NEXT(s, i, length, c);
-        on_char(c, static_cast<std::size_t>(begin), static_cast<std::size_t>(i));
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t begin = i;
+        const unicode::CodePoint c = unicode::next_code_point(text, i);
+        on_char(c, begin, i);
     }
 }
 
@@ -58,7 +54,7 @@ void for_each_char(std::string_view text, F&& on_char) {
 std::string_view trim_to_alphanumeric(std::string_view word) {
     std::size_t first = word.size();
     std::size_t last = 0;
-    for_each_char(word, [&](UChar32 c, std::size_t begin, std::size_t end) {
+    for_each_char(word, [&](unicode::CodePoint c, std::size_t begin, std::size_t end) {
         if (!is_alphanumeric(c)) return;
         first = std::min(first, begin);
         last = end;
@@ -86,7 +82,7 @@ void TfidfScorer::split_tokens(std::string_view folded, std::vector<std::string_
         const std::string_view token = trim_to_alphanumeric(word);
         if (!token.empty()) out.push_back(token);
     };
-    for_each_char(folded, [&](UChar32 c, std::size_t begin, std::size_t) {
+    for_each_char(folded, [&](unicode::CodePoint c, std::size_t begin, std::size_t) {
         if (is_white_space(c)) {
             if (in_word) take(folded.substr(word_begin, begin - word_begin));
             in_word = false;

@@ -1,10 +1,9 @@
 #include "forgiving/alias_command.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include <algorithm>
-#include <cstdint>
+
+#include "unicode/code_points.h"
+#include "unicode/properties.h"
 
 namespace vl::forgiving {
 
@@ -45,7 +44,8 @@ std::string joined(const std::vector<std::string>& words) {
 }
 
 size_t scalar_count(std::string_view text) {
-    return static_cast<size_t>(std::ranges::count_if(text, [](char c) { return !U8_IS_TRAIL(c); }));
+    return static_cast<size_t>(
+        std::ranges::count_if(text, [](char c) { return !unicode::is_trail_byte(c); }));
 }
 
 AliasOutcome run(const ListAliases&) {
@@ -78,14 +78,11 @@ AliasOutcome run(const RemoveAlias& command) {
 }  // namespace
 
 bool is_allowed_segment(std::string_view segment) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(segment.data());
-    const auto length = static_cast<int32_t>(segment.size());
-    for (int32_t i = 0; i < length;) {
-        UChar32 c;
-        U8_NEXT(bytes, i, length, c);
+    for (std::size_t i = 0; i < segment.size();) {
+        const unicode::CodePoint c = unicode::next_code_point(segment, i);
         if (c < 0) return false;
-        if (c == '_' || c == '-' || u_hasBinaryProperty(c, UCHAR_ALPHABETIC)) continue;
-        const auto category = u_charType(c);
+        if (c == '_' || c == '-' || unicode::has_property(c, unicode::Property::alphabetic)) continue;
+        const auto category = unicode::general_category(c);
         if (category != U_DECIMAL_DIGIT_NUMBER && category != U_LETTER_NUMBER && category != U_OTHER_NUMBER) {
             return false;
         }

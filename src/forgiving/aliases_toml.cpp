@@ -1,8 +1,14 @@
 #include "forgiving/aliases_toml.h"
 
 #include <sys/stat.h>
+
+// toml++'s implementation is built into this, its only reader, rather than
+// taken from its shared library, which every run would otherwise load. It
+// is built as that library is, without its internal assertions: some of
+// them trip on damaged files that it then goes on to refuse properly.
+#define TOML_HEADER_ONLY 1
+#define TOML_ASSERT(expr) static_cast<void>(0)
 #include <toml++/toml.h>
-#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <array>
@@ -13,6 +19,7 @@
 #include <utility>
 
 #include "fileio/files.h"
+#include "unicode/code_points.h"
 
 namespace vl::forgiving {
 
@@ -37,12 +44,8 @@ std::string hex_escape(std::string_view prefix, unsigned value, int min_digits, 
 }
 
 bool valid_utf8(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    for (int32_t i = 0; i < length;) {
-        UChar32 c;
-        U8_NEXT(bytes, i, length, c);
-        if (c < 0) return false;
+    for (std::size_t i = 0; i < text.size();) {
+        if (unicode::next_code_point(text, i) < 0) return false;
     }
     return true;
 }
@@ -50,14 +53,12 @@ bool valid_utf8(std::string_view text) {
 // A path between double quotes, readable whatever bytes it holds.
 std::string quoted_path(std::string_view path) {
     std::string out = "\"";
-    const auto* bytes = reinterpret_cast<const uint8_t*>(path.data());
-    const auto length = static_cast<int32_t>(path.size());
-    for (int32_t i = 0; i < length;) {
-        const int32_t start = i;
-        UChar32 c;
-        U8_NEXT(bytes, i, length, c);
+    for (std::size_t i = 0; i < path.size();) {
+        const std::size_t start = i;
+        const unicode::CodePoint c = unicode::next_code_point(path, i);
         if (c < 0) {
-            for (int32_t j = start; j < i; ++j) out += hex_escape("\\x", bytes[j], 2);
+            for (std::size_t j = start; j < i; ++j)
+                out += hex_escape("\\x", static_cast<unsigned char>(path[j]), 2);
         } else if (c == '"' || c == '\\') {
             out += '\\';
             out += static_cast<char>(c);

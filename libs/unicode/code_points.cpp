@@ -1,0 +1,62 @@
+#include "unicode/code_points.h"
+
+#include <array>
+#include <cstdint>
+
+namespace unicode {
+
+namespace {
+
+// Lead bytes of the multi-byte forms: how many trail bytes follow, and the
+// range the first of them must fall in. That range is what rules out the
+// overlong forms (E0, F0), the surrogates (ED) and values above U+10FFFF
+// (F4); the later trail bytes are always 80..BF. C0, C1 and F5..FF lead
+// nothing.
+struct LeadForm {
+    std::uint8_t first_lead, last_lead;
+    std::uint8_t trails;
+    std::uint8_t low, high;
+};
+
+constexpr std::array<LeadForm, 8> kLeadForms = {{
+    {0xC2, 0xDF, 1, 0x80, 0xBF},
+    {0xE0, 0xE0, 2, 0xA0, 0xBF},
+    {0xE1, 0xEC, 2, 0x80, 0xBF},
+    {0xED, 0xED, 2, 0x80, 0x9F},
+    {0xEE, 0xEF, 2, 0x80, 0xBF},
+    {0xF0, 0xF0, 3, 0x90, 0xBF},
+    {0xF1, 0xF3, 3, 0x80, 0xBF},
+    {0xF4, 0xF4, 3, 0x80, 0x8F},
+}};
+
+const LeadForm* form_of(std::uint8_t lead) {
+    for (const auto& form : kLeadForms) {
+        if (lead >= form.first_lead && lead <= form.last_lead) return &form;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+CodePoint next_code_point(std::string_view text, std::size_t& i) {
+    const auto lead = static_cast<std::uint8_t>(text[i++]);
+    if (lead < 0x80) return lead;
+    const LeadForm* form = form_of(lead);
+    if (form == nullptr) return kIllFormed;
+    // The lead's payload bits are those below its run of high one bits.
+    CodePoint c = lead & (0x3F >> form->trails);
+    std::uint8_t low = form->low;
+    std::uint8_t high = form->high;
+    for (int k = 0; k < form->trails; ++k) {
+        if (i == text.size()) return kIllFormed;
+        const auto trail = static_cast<std::uint8_t>(text[i]);
+        if (trail < low || trail > high) return kIllFormed;
+        c = (c << 6) | (trail & 0x3F);
+        ++i;
+        low = 0x80;
+        high = 0xBF;
+    }
+    return c;
+}
+
+}  // namespace unicode

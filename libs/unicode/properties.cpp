@@ -1,0 +1,98 @@
+#include "unicode/properties.h"
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "unicode/icu_library.h"
+
+namespace unicode {
+
+namespace {
+
+constexpr CodePoint kAsciiEnd = 0x80;
+constexpr CodePoint kCodePointEnd = 0x110000;
+
+struct AsciiTraits {
+    std::int8_t category = U_CONTROL_CHAR;
+    bool white_space = false;
+    bool alphabetic = false;
+};
+
+// The printable ASCII characters by general category; the rest of ASCII is
+// Cc. No ASCII character is Grapheme_Extend.
+struct AsciiClass {
+    UCharCategory category;
+    std::string_view characters;
+};
+
+constexpr std::string_view kUpper = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr std::string_view kLower = "abcdefghijklmnopqrstuvwxyz";
+
+constexpr std::array<AsciiClass, 11> kAsciiClasses = {{
+    {U_SPACE_SEPARATOR, " "},
+    {U_OTHER_PUNCTUATION, "!\"#%&'*,./:;?@\\"},
+    {U_CURRENCY_SYMBOL, "$"},
+    {U_START_PUNCTUATION, "([{"},
+    {U_END_PUNCTUATION, ")]}"},
+    {U_MATH_SYMBOL, "+<=>|~"},
+    {U_DASH_PUNCTUATION, "-"},
+    {U_DECIMAL_DIGIT_NUMBER, "0123456789"},
+    {U_UPPERCASE_LETTER, kUpper},
+    {U_LOWERCASE_LETTER, kLower},
+    {U_MODIFIER_SYMBOL, "^`"},
+}};
+constexpr AsciiClass kConnector = {U_CONNECTOR_PUNCTUATION, "_"};
+constexpr std::string_view kAsciiWhiteSpace = "\t\n\v\f\r ";
+
+constexpr auto kAscii = [] {
+    std::array<AsciiTraits, kAsciiEnd> table{};
+    auto mark = [&](const AsciiClass& c) {
+        for (char ch : c.characters) table[static_cast<unsigned char>(ch)].category = c.category;
+    };
+    for (const auto& c : kAsciiClasses) mark(c);
+    mark(kConnector);
+    for (char ch : kAsciiWhiteSpace) table[static_cast<unsigned char>(ch)].white_space = true;
+    for (auto letters : {kUpper, kLower}) {
+        for (char ch : letters) table[static_cast<unsigned char>(ch)].alphabetic = true;
+    }
+    return table;
+}();
+
+const IcuApi& icu() {
+    static const IcuApi api = [] {
+        auto loaded = load_icu();
+        if (loaded) return *loaded;
+        const std::string warning = "warning: ICU could not be loaded (" + loaded.error() +
+                                    "); characters beyond ASCII are taken for unassigned ones\n";
+        std::fputs(warning.c_str(), stderr);
+        return icu_stand_in();
+    }();
+    return api;
+}
+
+}  // namespace
+
+UCharCategory general_category(CodePoint c) {
+    if (c >= 0 && c < kAsciiEnd) return static_cast<UCharCategory>(kAscii[c].category);
+    if (c < 0 || c >= kCodePointEnd) return U_UNASSIGNED;
+    return static_cast<UCharCategory>(icu().char_type(c));
+}
+
+bool has_property(CodePoint c, Property property) {
+    if (c >= 0 && c < kAsciiEnd) {
+        switch (property) {
+            case Property::white_space:
+                return kAscii[c].white_space;
+            case Property::alphabetic:
+                return kAscii[c].alphabetic;
+            case Property::grapheme_extend:
+                return false;
+        }
+    }
+    if (c < 0 || c >= kCodePointEnd) return false;
+    return icu().has_binary_property(c, static_cast<UProperty>(property)) != 0;
+}
+
+}  // namespace unicode
