@@ -164,7 +164,7 @@ inline void* whole(void* target) {
 
 }  // namespace detail
 
-// The spec of a field stored as a T (the member's declared type). Record
+// The FieldSpec of a field stored as a T (the member's declared type). Record
 // kinds need the element's shape.
 template <class T>
 constexpr FieldSpec field_of(std::string_view key, Presence presence, void* (*slot)(void*),
@@ -189,14 +189,14 @@ constexpr FieldSpec field_of(std::string_view key, Presence presence, void* (*sl
     return spec;
 }
 
-// The spec of a record member: field_of for &R::member.
+// The FieldSpec of a record member: field_of for &R::member.
 template <auto Member>
 constexpr FieldSpec member_field(std::string_view key, Presence presence, const Shape* shape = nullptr) {
     using Type = typename detail::MemberOf<decltype(Member)>::Type;
     return field_of<Type>(key, presence, &detail::member_slot<Member>, shape);
 }
 
-// The spec of a whole reading target of type T: the root that read_text and
+// The FieldSpec of a whole reading target of type T: the root that read_text and
 // read_value fill, such as a std::vector<Team> or a single record.
 template <class T>
 constexpr FieldSpec root_of(const Shape* shape = nullptr) {
