@@ -1,8 +1,8 @@
 #include "unicode/icu_library.h"
 
-#include <dlfcn.h>
-
 #include <utility>
+
+#include "dynlib/dynamic_library.h"
 
 // The versioned names the headers give the functions, as the library exports them.
 #define VL_UNICODE_NAME_OF(f) VL_UNICODE_STRING_OF(f)
@@ -11,19 +11,6 @@
 namespace unicode {
 
 namespace {
-
-std::string dl_cause() {
-    const char* error = ::dlerror();
-    return error != nullptr ? error : "unknown dynamic loader error";
-}
-
-template <class F>
-bool resolve(void* handle, const char* name, F& function) {
-    void* symbol = ::dlsym(handle, name);
-    if (symbol == nullptr) return false;
-    function = reinterpret_cast<F>(symbol);
-    return true;
-}
 
 int8_t unassigned(UChar32) {
     return U_UNASSIGNED;
@@ -36,18 +23,12 @@ UBool without_property(UChar32, UProperty) {
 }  // namespace
 
 std::expected<IcuApi, std::string> load_icu(std::string_view library) {
-    const std::string name(library);
-    void* handle = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) return std::unexpected(dl_cause());
-
     IcuApi api{};
-    const bool resolved = resolve(handle, VL_UNICODE_NAME_OF(u_charType), api.char_type) &&
-                          resolve(handle, VL_UNICODE_NAME_OF(u_hasBinaryProperty), api.has_binary_property);
-    if (!resolved) {
-        std::string cause = dl_cause();
-        ::dlclose(handle);
-        return std::unexpected(std::move(cause));
-    }
+    auto loaded = dynlib::load(library, [&api](const dynlib::Symbols& symbols) {
+        return symbols.resolve(VL_UNICODE_NAME_OF(u_charType), api.char_type) &&
+               symbols.resolve(VL_UNICODE_NAME_OF(u_hasBinaryProperty), api.has_binary_property);
+    });
+    if (!loaded) return std::unexpected(std::move(loaded.error()));
     return api;
 }
 

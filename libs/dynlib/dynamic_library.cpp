@@ -1,0 +1,31 @@
+#include "dynlib/dynamic_library.h"
+
+#include <dlfcn.h>
+
+namespace dynlib {
+
+void* Symbols::find(const char* name) const {
+    return ::dlsym(handle_, name);
+}
+
+namespace detail {
+
+std::expected<void*, std::string> open(std::string_view library) {
+    const std::string name(library);
+    void* handle = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) return std::unexpected(last_error());
+    return handle;
+}
+
+std::string last_error() {
+    const char* error = ::dlerror();
+    return error != nullptr ? error : "unknown dynamic loader error";
+}
+
+void close(void* handle) {
+    ::dlclose(handle);
+}
+
+}  // namespace detail
+
+}  // namespace dynlib
