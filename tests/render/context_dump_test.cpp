@@ -2,43 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "render/linear_context.h"
+
 namespace {
 
 using namespace vl::render;
-
-constexpr std::string_view kLinearContextText = R"({
-  "@vocab": "https://linear.app/schema/v1/",
-  "assignee": {
-    "@id": "schema:Person",
-    "@type": "@id"
-  },
-  "createdAt": {
-    "@id": "schema:dateCreated",
-    "@type": "xsd:dateTime"
-  },
-  "description": "http://purl.org/dc/terms/description",
-  "dueDate": {
-    "@id": "schema:dueDate",
-    "@type": "xsd:date"
-  },
-  "identifier": "https://linear.app/schema/v1/identifier",
-  "priority": "http://schema.org/priorityValue",
-  "state": {
-    "@id": "schema:WorkflowState",
-    "@type": "@id"
-  },
-  "team": {
-    "@id": "schema:Team",
-    "@type": "@id"
-  },
-  "title": "http://purl.org/dc/terms/title",
-  "updatedAt": {
-    "@id": "schema:dateModified",
-    "@type": "xsd:dateTime"
-  },
-  "url": "http://schema.org/url"
-}
-)";
+using vl::render::testing::kLinearContextText;
 
 constexpr std::string_view kCommentContextText = R"({
   "@vocab": "https://linear.app/schema/v1/",

@@ -6,46 +6,16 @@
 #include <cstdlib>
 #include <vector>
 
+#include "render/linear_context.h"
+
 namespace {
 
 using namespace vl::records;
 using namespace vl::render;
 using vl::cli::OutputFormat;
 
-// The "@context" member of every document, as pretty JSON at one level in.
-constexpr std::string_view kContextMember = R"(  "@context": {
-    "@vocab": "https://linear.app/schema/v1/",
-    "assignee": {
-      "@id": "schema:Person",
-      "@type": "@id"
-    },
-    "createdAt": {
-      "@id": "schema:dateCreated",
-      "@type": "xsd:dateTime"
-    },
-    "description": "http://purl.org/dc/terms/description",
-    "dueDate": {
-      "@id": "schema:dueDate",
-      "@type": "xsd:date"
-    },
-    "identifier": "https://linear.app/schema/v1/identifier",
-    "priority": "http://schema.org/priorityValue",
-    "state": {
-      "@id": "schema:WorkflowState",
-      "@type": "@id"
-    },
-    "team": {
-      "@id": "schema:Team",
-      "@type": "@id"
-    },
-    "title": "http://purl.org/dc/terms/title",
-    "updatedAt": {
-      "@id": "schema:dateModified",
-      "@type": "xsd:dateTime"
-    },
-    "url": "http://schema.org/url"
-  },
-)";
+// The "@context" member of every document.
+const std::string kContextMember = vl::render::testing::linear_context_member();
 
 const std::string kIssueNode = R"(    {
       "@id": "linear:issue/ENG-7",
