@@ -33,6 +33,24 @@ const std::string kIssueNode = R"(    {
       "url": "https://linear.app/eng/issue/ENG-7"
     })";
 
+// What the detail of detail() prints before its comments, as JSON and NDJSON.
+const std::string kDetailJsonHead = R"({
+  "id": "i1",
+  "identifier": "ENG-7",
+  "title": "Crash on start",
+  "description": "Steps:\n1. run",
+  "priority": 0,
+  "url": "https://linear.app/eng/issue/ENG-7",
+  "state_name": "Todo",
+  "state_type": "unstarted",
+  "assignee_name": null,
+  "team_key": "ENG",
+)";
+const std::string kDetailNdjsonHead =
+    R"({"id":"i1","identifier":"ENG-7","title":"Crash on start","description":"Steps:\n1. run",)"
+    R"("priority":0,"url":"https://linear.app/eng/issue/ENG-7","state_name":"Todo",)"
+    R"("state_type":"unstarted","assignee_name":null,"team_key":"ENG","comments":[)";
+
 IssueDetail detail(bool with_comments) {
     IssueDetail d;
     d.id = "i1";
@@ -59,25 +77,10 @@ TEST(IssueDetailOutput, WithoutComments) {
     EXPECT_EQ(
         render_issue_detail(d, OutputFormat::Markdown),
         "- **ENG-7** (Todo) \u2014 Crash on start  \n  [Open in Linear](https://linear.app/eng/issue/ENG-7)");
-    EXPECT_EQ(render_issue_detail(d, OutputFormat::Json), R"({
-  "id": "i1",
-  "identifier": "ENG-7",
-  "title": "Crash on start",
-  "description": "Steps:\n1. run",
-  "priority": 0,
-  "url": "https://linear.app/eng/issue/ENG-7",
-  "state_name": "Todo",
-  "state_type": "unstarted",
-  "assignee_name": null,
-  "team_key": "ENG",
-  "comments": []
+    EXPECT_EQ(render_issue_detail(d, OutputFormat::Json), kDetailJsonHead + R"(  "comments": []
 }
 )");
-    EXPECT_EQ(render_issue_detail(d, OutputFormat::Ndjson),
-              R"({"id":"i1","identifier":"ENG-7","title":"Crash on start","description":"Steps:\n1. run",)"
-              R"("priority":0,"url":"https://linear.app/eng/issue/ENG-7","state_name":"Todo",)"
-              R"("state_type":"unstarted","assignee_name":null,"team_key":"ENG","comments":[]})"
-              "\n");
+    EXPECT_EQ(render_issue_detail(d, OutputFormat::Ndjson), kDetailNdjsonHead + "]}\n");
     EXPECT_EQ(render_issue_detail(d, OutputFormat::JsonLd),
               "{\n" + std::string(kContextMember) + "  \"@graph\": [\n" + kIssueNode + "\n  ]\n}\n");
 }
@@ -95,18 +98,7 @@ TEST(IssueDetailOutput, WithComments) {
         "- **ENG-7** (Todo) \u2014 Crash on start  \n  [Open in Linear](https://linear.app/eng/issue/ENG-7)"
         "\n### Comments (2):\n1. [2024-01-01T00:00:00Z] [Ann]\n   Looks good\n"
         "2. [2024-01-02T00:00:00Z] []\n   Second\n");
-    EXPECT_EQ(render_issue_detail(d, OutputFormat::Json), R"({
-  "id": "i1",
-  "identifier": "ENG-7",
-  "title": "Crash on start",
-  "description": "Steps:\n1. run",
-  "priority": 0,
-  "url": "https://linear.app/eng/issue/ENG-7",
-  "state_name": "Todo",
-  "state_type": "unstarted",
-  "assignee_name": null,
-  "team_key": "ENG",
-  "comments": [
+    EXPECT_EQ(render_issue_detail(d, OutputFormat::Json), kDetailJsonHead + R"(  "comments": [
     {
       "id": "c_1.a",
       "body": "Looks good",
@@ -122,13 +114,12 @@ TEST(IssueDetailOutput, WithComments) {
   ]
 }
 )");
-    EXPECT_EQ(render_issue_detail(d, OutputFormat::Ndjson),
-              R"({"id":"i1","identifier":"ENG-7","title":"Crash on start","description":"Steps:\n1. run",)"
-              R"("priority":0,"url":"https://linear.app/eng/issue/ENG-7","state_name":"Todo",)"
-              R"("state_type":"unstarted","assignee_name":null,"team_key":"ENG","comments":[)"
-              R"({"id":"c_1.a","body":"Looks good","user_name":"Ann","created_at":"2024-01-01T00:00:00Z"},)"
-              R"({"id":"c2","body":"Second","user_name":null,"created_at":"2024-01-02T00:00:00Z"}]})"
-              "\n");
+    EXPECT_EQ(
+        render_issue_detail(d, OutputFormat::Ndjson),
+        kDetailNdjsonHead +
+            R"({"id":"c_1.a","body":"Looks good","user_name":"Ann","created_at":"2024-01-01T00:00:00Z"},)"
+            R"({"id":"c2","body":"Second","user_name":null,"created_at":"2024-01-02T00:00:00Z"}]})"
+            "\n");
     EXPECT_EQ(render_issue_detail(d, OutputFormat::JsonLd),
               "{\n" + std::string(kContextMember) + "  \"@graph\": [\n" + kIssueNode + R"(,
     {
