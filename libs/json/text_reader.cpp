@@ -165,17 +165,12 @@ class Reader {
             case -1:
                 return at_peek(kEofValue);
             case 'n':
-                ++p_;
-                STRICTJSON_TRY(ident("ull"));
+                STRICTJSON_TRY(literal(c));
                 return nlohmann::json(nullptr);
             case 't':
-                ++p_;
-                STRICTJSON_TRY(ident("rue"));
-                return nlohmann::json(true);
             case 'f':
-                ++p_;
-                STRICTJSON_TRY(ident("alse"));
-                return nlohmann::json(false);
+                STRICTJSON_TRY(literal(c));
+                return nlohmann::json(c == 't');
             case '"': {
                 ++p_;
                 auto text = string(scratch_);
@@ -206,10 +201,7 @@ class Reader {
     // One value read as the field's kind into its storage.
     Status field(const FieldSpec& f, void* slot) {
         int c = peek_ws();
-        if (c == 'n' && f.nullable) {
-            ++p_;
-            return ident("ull");
-        }
+        if (c == 'n' && f.nullable) return literal(c);
         if (c == -1) return at_peek(kEofValue);
         switch (f.kind) {
             case Kind::Text: {
@@ -222,8 +214,7 @@ class Reader {
             }
             case Kind::Bool:
                 if (c != 't' && c != 'f') return wrong_type(detail::expected_of(f));
-                ++p_;
-                STRICTJSON_TRY(ident(c == 't' ? "rue" : "alse"));
+                STRICTJSON_TRY(literal(c));
                 detail::storage<bool>(f, slot) = c == 't';
                 return {};
             case Kind::I32:
@@ -284,7 +275,11 @@ class Reader {
         return {};
     }
 
-    Status ident(std::string_view rest) {
+    // null, true or false, from its first letter `c`, which has been peeked
+    // at but not read.
+    Status literal(int c) {
+        const std::string_view rest = c == 'n' ? "ull" : c == 't' ? "rue" : "alse";
+        ++p_;
         for (char expected : rest) {
             if (p_ == end_) return at_here(kEofValue);
             if (*p_++ != expected) return at_here(kExpectedIdent);
@@ -515,16 +510,9 @@ class Reader {
                 case -1:
                     return at_peek(kEofValue);
                 case 'n':
-                    ++p_;
-                    STRICTJSON_TRY(ident("ull"));
-                    break;
                 case 't':
-                    ++p_;
-                    STRICTJSON_TRY(ident("rue"));
-                    break;
                 case 'f':
-                    ++p_;
-                    STRICTJSON_TRY(ident("alse"));
+                    STRICTJSON_TRY(literal(c));
                     break;
                 case '"':
                     ++p_;
@@ -666,19 +654,13 @@ class Reader {
         const int c = peek_ws();
         switch (c) {
             case 'n':
-                ++p_;
-                STRICTJSON_TRY(ident("ull"));
+                STRICTJSON_TRY(literal(c));
                 found = kFoundNull;
                 break;
             case 't':
-                ++p_;
-                STRICTJSON_TRY(ident("rue"));
-                found = found_bool(true);
-                break;
             case 'f':
-                ++p_;
-                STRICTJSON_TRY(ident("alse"));
-                found = found_bool(false);
+                STRICTJSON_TRY(literal(c));
+                found = found_bool(c == 't');
                 break;
             case '"': {
                 ++p_;
