@@ -59,4 +59,17 @@ CodePoint next_code_point(std::string_view text, std::size_t& i) {
     return c;
 }
 
+bool is_well_formed(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // Most text is ASCII: a byte at a time without decoding.
+        if (static_cast<std::uint8_t>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        if (next_code_point(text, i) == kIllFormed) return false;
+    }
+    return true;
+}
+
 }  // namespace unicode

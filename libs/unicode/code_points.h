@@ -26,4 +26,8 @@ inline constexpr CodePoint kIllFormed = -1;
 // byte in all (Unicode's "substitution of maximal subparts").
 CodePoint next_code_point(std::string_view text, std::size_t& i);
 
+// Whether `text` is well-formed UTF-8 throughout: next_code_point never
+// gives kIllFormed on it.
+bool is_well_formed(std::string_view text);
+
 }  // namespace unicode

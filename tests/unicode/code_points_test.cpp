@@ -86,17 +86,18 @@ TEST(CodePoints, HandPickedSequences) {
     }
 }
 
-// Every string of up to four bytes drawn from the bytes at which the rules
-// change, so each boundary meets each other in each position.
-TEST(CodePoints, AllShortStringsOfBoundaryBytes) {
+// Calls `check(text)` on every string of up to four bytes drawn from the
+// bytes at which the rules change, so each boundary meets each other in each
+// position.
+template <class Check>
+void for_each_boundary_string(Check check) {
     const std::string bytes(
         "\x00\x41\x7F\x80\x8F\x90\x9F\xA0\xBF\xC0\xC1\xC2\xDF\xE0\xE1\xEC\xED\xEE\xEF\xF0\xF1\xF3"
         "\xF4\xF5\xFF",
         25);
-    int differences = 0;
     std::string text;
     auto visit = [&](auto&& self, int depth) -> void {
-        if (ours(text) != icus(text) && ++differences <= 10) ADD_FAILURE() << hex(text);
+        check(std::string_view(text));
         if (depth == 4) return;
         for (char b : bytes) {
             text.push_back(b);
@@ -105,7 +106,29 @@ TEST(CodePoints, AllShortStringsOfBoundaryBytes) {
         }
     };
     visit(visit, 0);
+}
+
+TEST(CodePoints, AllShortStringsOfBoundaryBytes) {
+    int differences = 0;
+    for_each_boundary_string([&](std::string_view text) {
+        if (ours(text) != icus(text) && ++differences <= 10) ADD_FAILURE() << hex(text);
+    });
     EXPECT_EQ(differences, 0);
+}
+
+// Well-formed exactly when ICU steps through the text without an
+// ill-formed sequence.
+TEST(CodePoints, WellFormedAsIcu) {
+    int differences = 0;
+    for_each_boundary_string([&](std::string_view text) {
+        bool icu_well_formed = true;
+        for (const auto& [c, after] : icus(text)) icu_well_formed = icu_well_formed && c >= 0;
+        if (is_well_formed(text) != icu_well_formed && ++differences <= 10) ADD_FAILURE() << hex(text);
+    });
+    EXPECT_EQ(differences, 0);
+    EXPECT_TRUE(is_well_formed(""));
+    EXPECT_TRUE(is_well_formed("plain \xC3\xBC \xE2\x82\xAC \xF0\x9D\x84\x9E"));
+    EXPECT_FALSE(is_well_formed("plain \xC3"));
 }
 
 // Longer random strings, mostly of lead and trail bytes so that sequences
