@@ -9,6 +9,7 @@
 
 #include "json/fill.h"
 #include "json/found.h"
+#include "unicode/code_points.h"
 
 namespace strictjson {
 
@@ -93,37 +94,6 @@ void put_utf8(std::string& out, char32_t cp) {
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
-}
-
-bool valid_utf8(std::string_view s) {
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const auto* end = p + s.size();
-    while (p < end) {
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
-        std::size_t len = 0;
-        char32_t cp = 0;
-        char32_t min = 0;
-        if ((c & 0xE0) == 0xC0)
-            len = 2, cp = c & 0x1F, min = 0x80;
-        else if ((c & 0xF0) == 0xE0)
-            len = 3, cp = c & 0x0F, min = 0x800;
-        else if ((c & 0xF8) == 0xF0)
-            len = 4, cp = c & 0x07, min = 0x10000;
-        else
-            return false;
-        if (static_cast<std::size_t>(end - p) < len) return false;
-        for (std::size_t k = 1; k < len; ++k) {
-            if ((p[k] & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (p[k] & 0x3F);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        p += len;
-    }
-    return true;
 }
 
 // The power of ten of the leading digit of a well-formed JSON number; only
@@ -433,7 +403,7 @@ class Reader {
                 std::string_view text(segment, static_cast<std::size_t>(p_ - segment));
                 if (copied) text = scratch.append(text);
                 ++p_;
-                if (high && !valid_utf8(text)) return at_here(kInvalidUnicode);
+                if (high && !unicode::is_well_formed(text)) return at_here(kInvalidUnicode);
                 return text;
             }
             if (*p_ == '\\') {
