@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "cmdline/parser.h"
+#include "unicode/code_points.h"
 
 namespace cmdline {
 
@@ -30,35 +31,7 @@ std::vector<char32_t> code_points(std::string_view s) {
 }  // namespace
 
 bool is_valid_utf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t len = 0;
-        char32_t cp = 0;
-        if ((b >> 5) == 0x6) {
-            len = 2, cp = b & 0x1F;
-        } else if ((b >> 4) == 0xE) {
-            len = 3, cp = b & 0x0F;
-        } else if ((b >> 3) == 0x1E) {
-            len = 4, cp = b & 0x07;
-        } else {
-            return false;
-        }
-        if (i + len > s.size()) return false;
-        for (std::size_t k = 1; k < len; ++k) {
-            const auto c = static_cast<unsigned char>(s[i + k]);
-            if ((c >> 6) != 0x2) return false;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        const char32_t min = len == 2 ? 0x80 : len == 3 ? 0x800 : 0x10000;
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += len;
-    }
-    return true;
+    return unicode::is_well_formed(s);
 }
 
 std::string join(const std::vector<std::string>& items, std::string_view separator) {
