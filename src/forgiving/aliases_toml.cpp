@@ -234,10 +234,21 @@ std::string enclosed(std::string_view delimiter, std::string_view body, bool ope
 
 std::string array_text(const std::vector<std::string>& segments) {
     if (segments.empty()) return "[]";
-    if (segments.size() == 1) return "[" + toml_string(segments.front()) + "]";
-    std::string out = "[\n";
-    for (const auto& segment : segments) out += "    " + toml_string(segment) + ",\n";
-    return out + "]";
+    // Appended piece by piece: g++ 12 misreads `"[" + s + "]"` as an
+    // overlapping copy and warns (-Wrestrict) in optimised builds.
+    std::string out = "[";
+    if (segments.size() == 1) {
+        out += toml_string(segments.front());
+    } else {
+        out += '\n';
+        for (const auto& segment : segments) {
+            out += "    ";
+            out += toml_string(segment);
+            out += ",\n";
+        }
+    }
+    out += ']';
+    return out;
 }
 
 std::optional<std::string> string_variable(std::string_view name) {
