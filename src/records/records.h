@@ -157,7 +157,9 @@ template <class R>
 struct Fields;  // specialised below for every record
 
 template <class R>
-inline constexpr bool kIsRecord = requires { Fields<R>::list; };
+inline constexpr bool kIsRecord = requires {
+    Fields<R>::list;
+};
 
 // Calls f(field) for each declared field of R, in declared order.
 template <class R, class F>
@@ -166,13 +168,15 @@ constexpr void for_each_field(F&& f) {
 }
 
 #define VL_FIELD(R, name, required) \
-    Field<R, decltype(R::name)> { #name, &R::name, required }
+    Field<R, decltype(R::name)> {   \
+#name, &R::name, required   \
+    }
 
 template <>
 struct Fields<Team> {
     static constexpr std::string_view kName = "Team";
-    static constexpr auto list = std::tuple{VL_FIELD(Team, id, true), VL_FIELD(Team, key, true),
-                                            VL_FIELD(Team, name, true)};
+    static constexpr auto list =
+        std::tuple{VL_FIELD(Team, id, true), VL_FIELD(Team, key, true), VL_FIELD(Team, name, true)};
 };
 
 template <>
@@ -193,14 +197,14 @@ struct Fields<Cycle> {
 template <>
 struct Fields<Issue> {
     static constexpr std::string_view kName = "Issue";
-    static constexpr auto list = std::tuple{
-        VL_FIELD(Issue, id, true),           VL_FIELD(Issue, identifier, true),
-        VL_FIELD(Issue, title, true),        VL_FIELD(Issue, priority, true),
-        VL_FIELD(Issue, url, true),          VL_FIELD(Issue, state_name, false),
-        VL_FIELD(Issue, state_type, false),  VL_FIELD(Issue, assignee_name, false),
-        VL_FIELD(Issue, team_key, false),    VL_FIELD(Issue, description, false),
-        VL_FIELD(Issue, created_at, false),  VL_FIELD(Issue, updated_at, false),
-        VL_FIELD(Issue, due_date, false)};
+    static constexpr auto list =
+        std::tuple{VL_FIELD(Issue, id, true),          VL_FIELD(Issue, identifier, true),
+                   VL_FIELD(Issue, title, true),       VL_FIELD(Issue, priority, true),
+                   VL_FIELD(Issue, url, true),         VL_FIELD(Issue, state_name, false),
+                   VL_FIELD(Issue, state_type, false), VL_FIELD(Issue, assignee_name, false),
+                   VL_FIELD(Issue, team_key, false),   VL_FIELD(Issue, description, false),
+                   VL_FIELD(Issue, created_at, false), VL_FIELD(Issue, updated_at, false),
+                   VL_FIELD(Issue, due_date, false)};
 };
 
 template <>
@@ -221,17 +225,17 @@ struct Fields<Comment> {
 template <>
 struct Fields<Project> {
     static constexpr std::string_view kName = "Project";
-    static constexpr auto list =
-        std::tuple{VL_FIELD(Project, id, true), VL_FIELD(Project, name, true), VL_FIELD(Project, state, false),
-                   VL_FIELD(Project, url, false), VL_FIELD(Project, team_key, false)};
+    static constexpr auto list = std::tuple{VL_FIELD(Project, id, true), VL_FIELD(Project, name, true),
+                                            VL_FIELD(Project, state, false), VL_FIELD(Project, url, false),
+                                            VL_FIELD(Project, team_key, false)};
 };
 
 template <>
 struct Fields<Document> {
     static constexpr std::string_view kName = "Document";
-    static constexpr auto list =
-        std::tuple{VL_FIELD(Document, id, true), VL_FIELD(Document, title, true), VL_FIELD(Document, slug, false),
-                   VL_FIELD(Document, url, false), VL_FIELD(Document, content, false)};
+    static constexpr auto list = std::tuple{VL_FIELD(Document, id, true), VL_FIELD(Document, title, true),
+                                            VL_FIELD(Document, slug, false), VL_FIELD(Document, url, false),
+                                            VL_FIELD(Document, content, false)};
 };
 
 template <>
@@ -253,27 +257,31 @@ struct Fields<WorkflowState> {
 template <>
 struct Fields<IssueDetail> {
     static constexpr std::string_view kName = "IssueDetail";
-    static constexpr auto list = std::tuple{
-        VL_FIELD(IssueDetail, id, true),           VL_FIELD(IssueDetail, identifier, true),
-        VL_FIELD(IssueDetail, title, true),        VL_FIELD(IssueDetail, description, false),
-        VL_FIELD(IssueDetail, priority, true),     VL_FIELD(IssueDetail, url, true),
-        VL_FIELD(IssueDetail, state_name, false),  VL_FIELD(IssueDetail, state_type, false),
-        VL_FIELD(IssueDetail, assignee_name, false), VL_FIELD(IssueDetail, team_key, false),
-        VL_FIELD(IssueDetail, comments, true)};
+    static constexpr auto list = std::tuple{VL_FIELD(IssueDetail, id, true),
+                                            VL_FIELD(IssueDetail, identifier, true),
+                                            VL_FIELD(IssueDetail, title, true),
+                                            VL_FIELD(IssueDetail, description, false),
+                                            VL_FIELD(IssueDetail, priority, true),
+                                            VL_FIELD(IssueDetail, url, true),
+                                            VL_FIELD(IssueDetail, state_name, false),
+                                            VL_FIELD(IssueDetail, state_type, false),
+                                            VL_FIELD(IssueDetail, assignee_name, false),
+                                            VL_FIELD(IssueDetail, team_key, false),
+                                            VL_FIELD(IssueDetail, comments, true)};
 };
 
 template <>
 struct Fields<UpdateIssue> {
     static constexpr std::string_view kName = "UpdateIssue";
-    static constexpr auto list = std::tuple{
-        VL_FIELD(UpdateIssue, title, false),        VL_FIELD(UpdateIssue, state, false),
-        VL_FIELD(UpdateIssue, assignee, false),     VL_FIELD(UpdateIssue, priority, false),
-        VL_FIELD(UpdateIssue, description, false),  VL_FIELD(UpdateIssue, add_labels, true),
-        VL_FIELD(UpdateIssue, remove_labels, true), VL_FIELD(UpdateIssue, labels, false),
-        VL_FIELD(UpdateIssue, project, false),      VL_FIELD(UpdateIssue, cycle, false),
-        VL_FIELD(UpdateIssue, due_date, false),     VL_FIELD(UpdateIssue, estimate, false),
-        VL_FIELD(UpdateIssue, duplicate_of, false), VL_FIELD(UpdateIssue, parent, false),
-        VL_FIELD(UpdateIssue, links, true),         VL_FIELD(UpdateIssue, delegate, false)};
+    static constexpr auto list =
+        std::tuple{VL_FIELD(UpdateIssue, title, false),        VL_FIELD(UpdateIssue, state, false),
+                   VL_FIELD(UpdateIssue, assignee, false),     VL_FIELD(UpdateIssue, priority, false),
+                   VL_FIELD(UpdateIssue, description, false),  VL_FIELD(UpdateIssue, add_labels, true),
+                   VL_FIELD(UpdateIssue, remove_labels, true), VL_FIELD(UpdateIssue, labels, false),
+                   VL_FIELD(UpdateIssue, project, false),      VL_FIELD(UpdateIssue, cycle, false),
+                   VL_FIELD(UpdateIssue, due_date, false),     VL_FIELD(UpdateIssue, estimate, false),
+                   VL_FIELD(UpdateIssue, duplicate_of, false), VL_FIELD(UpdateIssue, parent, false),
+                   VL_FIELD(UpdateIssue, links, true),         VL_FIELD(UpdateIssue, delegate, false)};
 };
 
 #undef VL_FIELD

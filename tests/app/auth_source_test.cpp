@@ -39,9 +39,9 @@ TEST(AuthSourceError, AMalformedConfigurationNeverShowsItsValues) {
             EXPECT_FALSE(message.contains(secret)) << message;
         }
     }
-    EXPECT_EQ(
-        AuthSourceError::config_malformed({R"(invalid type: string "k\"ey", expected a map)", 2, 9}).message(),
-        "~/.linearctl/config.json malformed: invalid type: string, expected a map at line 2 column 9");
+    EXPECT_EQ(AuthSourceError::config_malformed({R"(invalid type: string "k\"ey", expected a map)", 2, 9})
+                  .message(),
+              "~/.linearctl/config.json malformed: invalid type: string, expected a map at line 2 column 9");
 }
 
 // Sets HOME for one test and puts the old value back.
