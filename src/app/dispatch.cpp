@@ -3,6 +3,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "app/handlers.h"
 #include "app/init_profile.h"
 #include "app/output.h"
 #include "app/version.h"
@@ -18,25 +19,15 @@ namespace {
 
 constexpr std::string_view kNotImplemented = "error: subcommand not yet implemented\n";
 
-// What every command may read of the run besides its own arguments.
-struct Run {
-    cli::OutputFormat format;
-    const std::optional<std::string>& profile;
-    std::string_view backend;
-};
+using Run = RunSettings;
 
 template <class T, class... Ts>
 concept OneOf = (std::is_same_v<T, Ts> || ...);
 
 // Declared so that their words parse and their help shows, but carried out
-// by nothing yet: replay, explain and learn for good, and the commands that
-// talk to Linear until a backend exists to talk through.
+// by nothing.
 template <class C>
-concept NotYetImplemented =
-    OneOf<C, cli::ReplayCommands, cli::ExplainCommands, cli::LearnCommands,  //
-          cli::IssueCommands, cli::CommentCommands, cli::ProjectCommands, cli::TeamCommands,
-          cli::UserCommands, cli::LabelCommands, cli::CycleCommands, cli::DocumentCommands,
-          cli::AttachmentCommands, cli::StatusCommands, cli::DoctorCommands>;
+concept NotYetImplemented = OneOf<C, cli::ReplayCommands, cli::ExplainCommands, cli::LearnCommands>;
 
 DispatchResult finished(const CommandOutput& output) {
     finish(output);
@@ -53,6 +44,18 @@ template <NotYetImplemented C>
 DispatchResult run(const C&, const Run&) {
     return finished(CommandOutput{"", std::string(kNotImplemented), 2});
 }
+
+DispatchResult run(const cli::IssueCommands& c, const Run& r) { return finished(cmd_issue(c, r)); }
+DispatchResult run(const cli::CommentCommands& c, const Run& r) { return finished(cmd_comment(c, r)); }
+DispatchResult run(const cli::ProjectCommands& c, const Run& r) { return finished(cmd_project(c, r)); }
+DispatchResult run(const cli::TeamCommands& c, const Run& r) { return finished(cmd_team(c, r)); }
+DispatchResult run(const cli::UserCommands& c, const Run& r) { return finished(cmd_user(c, r)); }
+DispatchResult run(const cli::LabelCommands& c, const Run& r) { return finished(cmd_label(c, r)); }
+DispatchResult run(const cli::CycleCommands& c, const Run& r) { return finished(cmd_cycle(c, r)); }
+DispatchResult run(const cli::DocumentCommands& c, const Run& r) { return finished(cmd_document(c, r)); }
+DispatchResult run(const cli::AttachmentCommands& c, const Run& r) { return finished(cmd_attachment(c, r)); }
+DispatchResult run(const cli::StatusCommands& c, const Run& r) { return finished(cmd_status(c, r)); }
+DispatchResult run(const cli::DoctorCommands& c, const Run& r) { return finished(cmd_doctor(c, r)); }
 
 DispatchResult run(const cli::Init& init, const Run&) {
     // init has its own --profile; the run's global one is not its business.

@@ -1,0 +1,38 @@
+// The seam between the GraphQL backend and the network: one POST, answered
+// with its status line, headers and body. The program's client is libcurl;
+// tests plug in scripted clients.
+#pragma once
+
+#include <expected>
+#include <string>
+#include <vector>
+
+namespace vl::backend::graphql {
+
+struct HttpHeader {
+    std::string name;
+    std::string value;
+    bool operator==(const HttpHeader&) const = default;
+};
+
+struct HttpAnswer {
+    long status = 0;
+    std::string reason;                // the server's reason phrase, empty when it sent none
+    std::vector<HttpHeader> headers;   // in the order received
+    std::string body;                  // decoded (gzip undone)
+};
+
+// A request that got no whole answer. `detail` is the text shown after
+// "GraphQL HTTP error: ".
+struct HttpFailure {
+    std::string detail;
+};
+
+class HttpClient {
+  public:
+    virtual ~HttpClient() = default;
+    virtual std::expected<HttpAnswer, HttpFailure> post(const std::string& url, const std::vector<HttpHeader>& headers,
+                                                        const std::string& body) = 0;
+};
+
+}  // namespace vl::backend::graphql

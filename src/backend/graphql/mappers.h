@@ -1,0 +1,20 @@
+// Answer nodes to records. They never fail: a member that is missing or of
+// another JSON kind reads as absent, and required texts fall back to "".
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+#include "records/records.h"
+
+namespace vl::backend::graphql {
+
+records::Issue issue_from_node(const nlohmann::json& node);
+records::Label label_from_node(const nlohmann::json& node);
+records::WorkflowState workflow_state_from_node(const nlohmann::json& node);
+records::Comment comment_from_node(const nlohmann::json& node, std::string_view fallback_body);
+records::Project project_from_node(const nlohmann::json& node);
+records::Document document_from_node(const nlohmann::json& node);
+records::Attachment attachment_from_node(const nlohmann::json& node, std::string_view issue_id);
+
+}  // namespace vl::backend::graphql
