@@ -1,0 +1,236 @@
+#include "process/child_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <utility>
+
+extern char** environ;
+
+namespace vl::process {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class UniqueFd {
+  public:
+    UniqueFd() = default;
+    explicit UniqueFd(int fd) : fd_(fd) {}
+    UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    UniqueFd& operator=(UniqueFd&& other) noexcept {
+        if (this != &other) {
+            reset();
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
+    ~UniqueFd() { reset(); }
+
+    int get() const { return fd_; }
+    void reset() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+  private:
+    int fd_ = -1;
+};
+
+struct Pipe {
+    UniqueFd read;
+    UniqueFd write;
+};
+
+std::error_code last_error() {
+    return {errno, std::system_category()};
+}
+
+std::expected<Pipe, std::error_code> make_pipe() {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return std::unexpected(last_error());
+    return Pipe{UniqueFd(fds[0]), UniqueFd(fds[1])};
+}
+
+// The spawn attributes and file actions, released whatever happens.
+class SpawnSetup {
+  public:
+    SpawnSetup() {
+        ::posix_spawnattr_init(&attr_);
+        ::posix_spawn_file_actions_init(&actions_);
+    }
+    ~SpawnSetup() {
+        ::posix_spawn_file_actions_destroy(&actions_);
+        ::posix_spawnattr_destroy(&attr_);
+    }
+    SpawnSetup(const SpawnSetup&) = delete;
+    SpawnSetup& operator=(const SpawnSetup&) = delete;
+
+    posix_spawnattr_t attr_;
+    posix_spawn_file_actions_t actions_;
+};
+
+// NULL-terminated pointers into `texts`, which must outlive them.
+std::vector<char*> pointers(const std::string* first, const std::vector<std::string>& texts) {
+    std::vector<char*> result;
+    result.reserve(texts.size() + 2);
+    if (first != nullptr) result.push_back(const_cast<char*>(first->c_str()));
+    for (const std::string& text : texts) result.push_back(const_cast<char*>(text.c_str()));
+    result.push_back(nullptr);
+    return result;
+}
+
+// Milliseconds for poll: -1 without a deadline, never negative with one.
+int poll_wait(const std::optional<Clock::time_point>& deadline) {
+    if (!deadline) return -1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
+
+struct Drained {
+    std::error_code error;
+    bool timed_out = false;
+};
+
+// Reads both pipes until both are closed, whichever the child fills first,
+// or until the deadline passes.
+Drained drain(UniqueFd& out_fd, UniqueFd& err_fd, std::string& out, std::string& err,
+              const std::optional<Clock::time_point>& deadline) {
+    std::array<char, 65536> buffer;
+    std::array<std::pair<UniqueFd*, std::string*>, 2> streams = {{{&out_fd, &out}, {&err_fd, &err}}};
+    while (out_fd.get() >= 0 || err_fd.get() >= 0) {
+        std::array<pollfd, 2> polled{};
+        for (std::size_t i = 0; i < streams.size(); ++i) polled[i] = {streams[i].first->get(), POLLIN, 0};
+        const int ready = ::poll(polled.data(), polled.size(), poll_wait(deadline));
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            return {last_error(), false};
+        }
+        if (ready == 0) return {{}, true};
+        for (std::size_t i = 0; i < streams.size(); ++i) {
+            if (polled[i].fd < 0 || polled[i].revents == 0) continue;
+            const ssize_t n = ::read(polled[i].fd, buffer.data(), buffer.size());
+            if (n > 0) {
+                streams[i].second->append(buffer.data(), static_cast<std::size_t>(n));
+            } else if (n == 0) {
+                streams[i].first->reset();
+            } else if (errno != EINTR && errno != EAGAIN) {
+                return {last_error(), false};
+            }
+        }
+    }
+    return {};
+}
+
+std::expected<int, std::error_code> reap(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return std::unexpected(last_error());
+    }
+    return status;
+}
+
+// Waits for the child to end by itself until the deadline; true when it
+// did. A child can close its pipes long before it ends.
+bool ends_by(pid_t pid, const std::optional<Clock::time_point>& deadline) {
+    if (!deadline) return true;
+    // glibc 2.36 declares pidfd_open without C linkage for C++; the call itself is plain.
+    UniqueFd handle(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+    if (handle.get() < 0) return true;  // no way to wait with a limit: wait without one
+    pollfd polled{handle.get(), POLLIN, 0};
+    for (;;) {
+        const int ready = ::poll(&polled, 1, poll_wait(deadline));
+        if (ready >= 0) return ready > 0;
+        if (errno != EINTR) return true;
+    }
+}
+
+SpawnError failure(std::error_code error) {
+    return SpawnError{false, error};
+}
+
+}  // namespace
+
+std::expected<Outcome, SpawnError> run(const Command& command) {
+    const std::vector<char*> argv = pointers(&command.program, command.args);
+    std::vector<char*> envp;
+    if (command.environment) envp = pointers(nullptr, *command.environment);
+
+    auto out_pipe = make_pipe();
+    if (!out_pipe) return std::unexpected(failure(out_pipe.error()));
+    auto err_pipe = make_pipe();
+    if (!err_pipe) return std::unexpected(failure(err_pipe.error()));
+
+    // Opened here rather than named to the child, so that a missing folder
+    // is not taken for a missing program.
+    UniqueFd folder;
+    if (command.working_directory) {
+        folder = UniqueFd(::open(command.working_directory->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (folder.get() < 0) return std::unexpected(failure(last_error()));
+    }
+
+    SpawnSetup setup;
+    // This process ignores SIGPIPE; the child must not inherit that, or a
+    // tool writing into a closed pipe would go on instead of stopping.
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    sigset_t none;
+    sigemptyset(&none);
+    ::posix_spawnattr_setsigdefault(&setup.attr_, &defaults);
+    ::posix_spawnattr_setsigmask(&setup.attr_, &none);
+    short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+    if (command.timeout) {
+        // A group of its own, so that a time-out ends the grandchildren that
+        // hold the pipes open too.
+        ::posix_spawnattr_setpgroup(&setup.attr_, 0);
+        flags |= POSIX_SPAWN_SETPGROUP;
+    }
+    ::posix_spawnattr_setflags(&setup.attr_, flags);
+    if (command.stdin_mode == Stdin::Null) {
+        ::posix_spawn_file_actions_addopen(&setup.actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    }
+    ::posix_spawn_file_actions_adddup2(&setup.actions_, out_pipe->write.get(), STDOUT_FILENO);
+    ::posix_spawn_file_actions_adddup2(&setup.actions_, err_pipe->write.get(), STDERR_FILENO);
+    if (folder.get() >= 0) ::posix_spawn_file_actions_addfchdir_np(&setup.actions_, folder.get());
+
+    const std::optional<Clock::time_point> deadline =
+        command.timeout ? std::optional(Clock::now() + *command.timeout) : std::nullopt;
+    pid_t pid = 0;
+    const int spawned = ::posix_spawnp(&pid, command.program.c_str(), &setup.actions_, &setup.attr_,
+                                       argv.data(), command.environment ? envp.data() : environ);
+    if (spawned != 0) {
+        return std::unexpected(SpawnError{spawned == ENOENT, {spawned, std::system_category()}});
+    }
+    out_pipe->write.reset();
+    err_pipe->write.reset();
+    folder.reset();
+
+    Outcome outcome;
+    const Drained drained = drain(out_pipe->read, err_pipe->read, outcome.out, outcome.err, deadline);
+    if (drained.timed_out || (!drained.error && !ends_by(pid, deadline))) {
+        ::kill(-pid, SIGKILL);
+        outcome.timed_out = true;
+    }
+    // Reap the child even when reading failed, so that no zombie is left.
+    out_pipe->read.reset();
+    err_pipe->read.reset();
+    const auto status = reap(pid);
+    if (drained.error) return std::unexpected(failure(drained.error));
+    if (!status) return std::unexpected(failure(status.error()));
+    if (WIFEXITED(*status)) {
+        outcome.exit_code = WEXITSTATUS(*status);
+    } else if (WIFSIGNALED(*status)) {
+        outcome.signal = WTERMSIG(*status);
+    }
+    return outcome;
+}
+
+}  // namespace vl::process

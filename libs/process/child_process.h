@@ -1,0 +1,62 @@
+// Runs an outside program to its end with both output streams captured
+// whole: the tools the program calls (lc, op) and the test harnesses that
+// run programs of their own.
+#pragma once
+
+#include <chrono>
+#include <expected>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace vl::process {
+
+enum class Stdin {
+    Null,     // the child reads end of file at once
+    Inherit,  // the child reads this process's own standard input
+};
+
+struct Command {
+    // Looked up on this process's PATH unless it holds a slash.
+    std::string program;
+    // The words after the program name; the child's argv[0] is `program`.
+    std::vector<std::string> args;
+    // "NAME=value" entries replacing the whole environment; none inherits it.
+    std::optional<std::vector<std::string>> environment;
+    // The child's working folder; none inherits it. A relative `program`
+    // with a slash is taken from there.
+    std::optional<std::string> working_directory;
+    Stdin stdin_mode = Stdin::Null;
+    // How long the child may run; none waits for as long as it takes. A
+    // child that outlives it is killed together with everything it started
+    // (it runs in a process group of its own then).
+    std::optional<std::chrono::milliseconds> timeout;
+};
+
+struct Outcome {
+    std::optional<int> exit_code;  // none when a signal ended the child
+    int signal = 0;                // the ending signal, else 0
+    bool timed_out = false;        // killed when its time ran out
+    std::string out;
+    std::string err;
+
+    bool succeeded() const { return exit_code == 0; }
+};
+
+struct SpawnError {
+    // The start failed because no such program is on the search path; the
+    // callers report that apart from any other failure.
+    bool not_found = false;
+    std::error_code error;
+
+    std::string message() const { return error.message(); }
+};
+
+// Starts the command with SIGPIPE at its default action even though this
+// process ignores it, and no signal blocked. Both output pipes are drained
+// in one poll loop, so neither can fill up and stall the child while the
+// other is read; then the child is reaped.
+std::expected<Outcome, SpawnError> run(const Command& command);
+
+}  // namespace vl::process

@@ -1,0 +1,135 @@
+#include "process/child_process.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace vl::process {
+namespace {
+
+namespace fs = std::filesystem;
+using Args = std::vector<std::string>;
+
+Command sh(std::string script) {
+    return Command{.program = "sh", .args = {"-c", std::move(script)}};
+}
+
+TEST(RunChild, CapturesBothStreamsAndTheExitCode) {
+    const auto result = run(sh("printf 'out\\n'; printf err >&2; exit 3"));
+    ASSERT_TRUE(result) << result.error().message();
+    EXPECT_EQ(result->out, "out\n");
+    EXPECT_EQ(result->err, "err");
+    EXPECT_EQ(result->exit_code, 3);
+    EXPECT_EQ(result->signal, 0);
+    EXPECT_FALSE(result->succeeded());
+    EXPECT_FALSE(result->timed_out);
+}
+
+TEST(RunChild, DrainsBothPipesTogether) {
+    // A reader that waited for one stream first would stall the child on
+    // the other one's full pipe, whichever it picked.
+    for (const char* script : {"head -c 1000000 /dev/zero >&2; head -c 700000 /dev/zero; echo",
+                               "head -c 1000000 /dev/zero; head -c 700000 /dev/zero >&2; echo"}) {
+        const auto result = run(sh(script));
+        ASSERT_TRUE(result) << result.error().message();
+        EXPECT_EQ(result->out.size() + result->err.size(), 1700001u) << script;
+        EXPECT_TRUE(result->succeeded());
+    }
+}
+
+TEST(RunChild, ReportsTheEndingSignal) {
+    const auto result = run(sh("kill -TERM $$"));
+    ASSERT_TRUE(result) << result.error().message();
+    EXPECT_EQ(result->exit_code, std::nullopt);
+    EXPECT_EQ(result->signal, SIGTERM);
+}
+
+TEST(RunChild, StandardInputIsTheNullDeviceOrInherited) {
+    const auto null_input = run(Command{.program = "readlink", .args = {"/proc/self/fd/0"}});
+    ASSERT_TRUE(null_input) << null_input.error().message();
+    EXPECT_EQ(null_input->out, "/dev/null\n");
+
+    const auto inherited =
+        run(Command{.program = "readlink", .args = {"/proc/self/fd/0"}, .stdin_mode = Stdin::Inherit});
+    ASSERT_TRUE(inherited) << inherited.error().message();
+    char own[4096] = {};
+    const ssize_t n = ::readlink("/proc/self/fd/0", own, sizeof own - 1);
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(inherited->out, std::string(own, static_cast<std::size_t>(n)) + "\n");
+}
+
+TEST(RunChild, ResetsBrokenPipeToItsDefaultInTheChild) {
+    std::signal(SIGPIPE, SIG_IGN);
+    const auto result = run(Command{.program = "grep", .args = {"^SigIgn:", "/proc/self/status"}});
+    std::signal(SIGPIPE, SIG_DFL);
+    ASSERT_TRUE(result) << result.error().message();
+    ASSERT_TRUE(result->out.starts_with("SigIgn:")) << result->out;
+    const unsigned long long ignored = std::stoull(result->out.substr(7), nullptr, 16);
+    EXPECT_EQ(ignored & (1ull << (SIGPIPE - 1)), 0u) << result->out;
+}
+
+TEST(RunChild, TellsAMissingProgramFromOtherStartFailures) {
+    const auto missing = run(Command{.program = "vorrel-linear-no-such-tool"});
+    ASSERT_FALSE(missing);
+    EXPECT_TRUE(missing.error().not_found);
+
+    const fs::path not_executable = fs::path(testing::TempDir()) / "vorrel-linear-not-executable";
+    std::ofstream(not_executable) << "#!/bin/sh\n";
+    ::chmod(not_executable.c_str(), 0600);
+    const auto refused = run(Command{.program = not_executable.string()});
+    ASSERT_FALSE(refused);
+    EXPECT_FALSE(refused.error().not_found);
+    EXPECT_EQ(refused.error().error, std::errc::permission_denied);
+    fs::remove(not_executable);
+}
+
+TEST(RunChild, ReplacesTheEnvironmentAndTheWorkingFolderWhenAsked) {
+    const fs::path folder = fs::path(testing::TempDir()) / "vorrel-linear-child-folder";
+    fs::create_directories(folder);
+    Command command = sh("printf '%s|%s|%s' \"$ONLY\" \"${HOME-unset}\" \"$(pwd -P)\"");
+    command.environment = Args{"ONLY=this"};
+    command.working_directory = folder.string();
+    const auto result = run(command);
+    ASSERT_TRUE(result) << result.error().message();
+    EXPECT_EQ(result->out, "this|unset|" + fs::canonical(folder).string());
+
+    // A folder that is not there must not pass for a missing program.
+    command.working_directory = (folder / "absent").string();
+    const auto refused = run(command);
+    ASSERT_FALSE(refused);
+    EXPECT_FALSE(refused.error().not_found);
+    EXPECT_EQ(refused.error().error, std::errc::no_such_file_or_directory);
+    fs::remove_all(folder);
+}
+
+TEST(RunChild, ATimeOutKillsTheChildAndWhatItStarted) {
+    // The grandchild holds the pipes open; the time-out must end it too.
+    Command holds_pipes = sh("printf early; sleep 60; echo late");
+    holds_pipes.timeout = std::chrono::milliseconds(200);
+    const auto held = run(holds_pipes);
+    ASSERT_TRUE(held) << held.error().message();
+    EXPECT_TRUE(held->timed_out);
+    EXPECT_EQ(held->signal, SIGKILL);
+    EXPECT_EQ(held->out, "early");
+
+    // A child that closed its pipes long before it ends.
+    Command closed_pipes = sh("exec >&- 2>&-; sleep 60");
+    closed_pipes.timeout = std::chrono::milliseconds(200);
+    const auto closed = run(closed_pipes);
+    ASSERT_TRUE(closed) << closed.error().message();
+    EXPECT_TRUE(closed->timed_out);
+
+    Command quick = sh("echo done");
+    quick.timeout = std::chrono::seconds(60);
+    const auto finished = run(quick);
+    ASSERT_TRUE(finished) << finished.error().message();
+    EXPECT_FALSE(finished->timed_out);
+    EXPECT_EQ(finished->out, "done\n");
+}
+
+}  // namespace
+}  // namespace vl::process
