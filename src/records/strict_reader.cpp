@@ -70,6 +70,12 @@ Read<Document> decode_document(nlohmann::json value) {
 Read<WorkflowState> decode_workflow_state(nlohmann::json value) {
     return decode<WorkflowState>(std::move(value));
 }
+Read<Issue> decode_issue(nlohmann::json value) {
+    return decode<Issue>(std::move(value));
+}
+Read<IssueDetail> decode_issue_detail(nlohmann::json value) {
+    return decode<IssueDetail>(std::move(value));
+}
 Read<std::vector<Comment>> decode_comment_list(nlohmann::json value) {
     return strictjson::read_value_as<std::vector<Comment>>(std::move(value), list_root<Comment>());
 }

@@ -40,6 +40,8 @@ Read<Attachment> decode_attachment(nlohmann::json value);
 Read<Project> decode_project(nlohmann::json value);
 Read<Document> decode_document(nlohmann::json value);
 Read<WorkflowState> decode_workflow_state(nlohmann::json value);
+Read<Issue> decode_issue(nlohmann::json value);
+Read<IssueDetail> decode_issue_detail(nlohmann::json value);
 Read<std::vector<Comment>> decode_comment_list(nlohmann::json value);
 
 // The field position of a key (0 to 4), or nullopt for a key to ignore.

@@ -1,18 +1,305 @@
 // Issues through lc.
+#include "backend/lc/issues.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
+#include <utility>
+
 #include "backend/lc/lc_backend.h"
+#include "records/strict_reader.h"
 
 namespace vl::backend::lc {
 
-Result<std::vector<records::Issue>> LcBackend::list_issues(const IssueListQuery&) const { return std::unexpected(records::Unavailable{"not yet implemented"}); }
+namespace {
 
-Result<records::IssueDetail> LcBackend::get_issue(const std::string&) const { return std::unexpected(records::Unavailable{"not yet implemented"}); }
+using Json = nlohmann::json;
+using records::Comment;
+using records::Issue;
+using records::IssueDetail;
+using records::UpdateIssue;
 
-Result<records::Issue> LcBackend::create_issue(const NewIssue&) const { return std::unexpected(records::Unavailable{"not yet implemented"}); }
+// --- argument words ---------------------------------------------------------
 
-Result<records::Issue> LcBackend::update_issue(const std::string&, const records::UpdateIssue&) const { return std::unexpected(records::Unavailable{"not yet implemented"}); }
+// An optional text adds its flag whenever it is present, even when empty:
+// lc reads an empty word as "clear it".
+void add(Words& words, std::string_view flag, const OptText& value) {
+    if (!value) return;
+    words.emplace_back(flag);
+    words.push_back(*value);
+}
 
-Result<void> LcBackend::delete_issue(const std::string&, bool, bool) const { return std::unexpected(records::Unavailable{"not yet implemented"}); }
+void add_flag(Words& words, std::string_view flag, bool on) {
+    if (on) words.emplace_back(flag);
+}
 
-Result<std::vector<records::Issue>> LcBackend::batch_update_issues(std::vector<IssueChange>) const { return std::unexpected(records::Unavailable{"not yet implemented"}); }
+std::string joined(const std::vector<std::string>& items) {
+    std::string word;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) word += ',';
+        word += items[i];
+    }
+    return word;
+}
+
+// lc takes a list as one comma-joined word; an empty list is left out.
+void add_list(Words& words, std::string_view flag, const std::vector<std::string>& items) {
+    if (items.empty()) return;
+    words.emplace_back(flag);
+    words.push_back(joined(items));
+}
+
+void add_priority(Words& words, const std::optional<std::int32_t>& priority) {
+    if (priority) add(words, "--priority", std::to_string(*priority));
+}
+
+// --- reading answers --------------------------------------------------------
+
+// The value at the end of `path`, each step a member of an object; nothing
+// when a step is missing or its parent is not an object.
+const Json* at(const Json& value, std::initializer_list<std::string_view> path) {
+    const Json* here = &value;
+    for (std::string_view key : path) {
+        if (!here->is_object()) return nullptr;
+        const auto& object = here->get_ref<const Json::object_t&>();
+        const auto found = object.find(key);
+        if (found == object.end()) return nullptr;
+        here = &found->second;
+    }
+    return here;
+}
+
+// Only a JSON string counts; null and every other kind count as missing.
+OptText text_at(const Json& value, std::initializer_list<std::string_view> path) {
+    const Json* found = at(value, path);
+    if (found == nullptr || !found->is_string()) return std::nullopt;
+    return found->get_ref<const Json::string_t&>();
+}
+
+std::string text_or(const Json& value, std::string_view key, std::string_view fallback) {
+    return text_at(value, {key}).value_or(std::string(fallback));
+}
+
+// Any integer that fits 64 bits, narrowed to its low 32 bits as lc's own
+// reader would; fractions, exponents and larger numbers give 0.
+std::int32_t priority_of(const Json& value) {
+    const Json* found = at(value, {"priority"});
+    if (found == nullptr) return 0;
+    std::uint64_t bits = 0;
+    if (found->is_number_unsigned()) {
+        const auto n = found->get<std::uint64_t>();
+        if (n > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return 0;
+        bits = n;
+    } else if (found->is_number_integer()) {
+        bits = static_cast<std::uint64_t>(found->get<std::int64_t>());
+    } else {
+        return 0;
+    }
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
+}
+
+// The fields an issue and an issue detail share, from lc's nested shape;
+// `reference` stands in for a missing identifier.
+template <class R>
+void take_nested(const Json& answer, std::string_view reference, R& record) {
+    record.identifier = text_or(answer, "identifier", reference);
+    record.title = text_or(answer, "title", "");
+    record.description = text_at(answer, {"description"});
+    record.priority = priority_of(answer);
+    record.url = text_or(answer, "url", "");
+    record.state_name = text_at(answer, {"state", "name"});
+    record.state_type = text_at(answer, {"state", "type"});
+    record.assignee_name = text_at(answer, {"assignee", "name"});
+    record.team_key = text_at(answer, {"team", "key"});
+}
+
+// An issue in lc's nested shape, all but its id.
+Issue nested_issue(const Json& answer, std::string_view reference) {
+    Issue issue;
+    take_nested(answer, reference, issue);
+    issue.created_at = text_at(answer, {"createdAt"});
+    issue.updated_at = text_at(answer, {"updatedAt"});
+    issue.due_date = text_at(answer, {"dueDate"});
+    return issue;
+}
+
+}  // namespace
+
+Words list_issues_words(const IssueListQuery& query) {
+    Words words{"issue", "list"};
+    add(words, "--team", query.team);
+    add(words, "--assignee", query.assignee);
+    add(words, "--state", query.state);
+    add(words, "--exclude-state", query.exclude_state);
+    for (const auto& label : query.labels) add(words, "--label", label);
+    add(words, "--project", query.project);
+    add(words, "--cycle", query.cycle);
+    add(words, "--search", query.search);
+    add(words, "--order-by", query.order_by);
+    add_flag(words, "--include-archived", query.include_archived);
+    add_flag(words, "--show-completed", query.show_completed);
+    add(words, "--created-after", query.created_after);
+    add(words, "--created-before", query.created_before);
+    add(words, "--updated-after", query.updated_after);
+    add(words, "--updated-before", query.updated_before);
+    add(words, "--completed-after", query.completed_after);
+    add(words, "--completed-before", query.completed_before);
+    add(words, "--due-date", query.due_date);
+    add(words, "--due-date-after", query.due_date_after);
+    add(words, "--due-date-before", query.due_date_before);
+    add(words, "--limit", std::to_string(query.limit));
+    return words;
+}
+
+Words create_issue_words(const NewIssue& issue, const OptText& description) {
+    Words words{"issue", "create", "--team", issue.team, "--title", issue.title};
+    // A new issue has no description to clear, so an empty one is not sent.
+    if (description && !description->empty()) add(words, "--description", description);
+    add_priority(words, issue.priority);
+    add(words, "--assignee", issue.assignee);
+    add(words, "--state", issue.state);
+    add_list(words, "--labels", issue.labels);
+    add(words, "--project", issue.project);
+    add(words, "--cycle", issue.cycle);
+    add(words, "--due-date", issue.due_date);
+    add(words, "--parent", issue.parent);
+    add_list(words, "--links", issue.links);
+    return words;
+}
+
+Words update_issue_words(std::string_view id, const UpdateIssue& changes, const OptText& description) {
+    Words words{"issue", "update", std::string(id)};
+    add(words, "--title", changes.title);
+    add(words, "--state", changes.state);
+    add(words, "--assignee", changes.assignee);
+    add_priority(words, changes.priority);
+    add(words, "--description", description);
+    add_list(words, "--add-labels", changes.add_labels);
+    add_list(words, "--remove-labels", changes.remove_labels);
+    // Present but empty replaces the labels with none, so it is sent.
+    if (changes.labels) add(words, "--labels", joined(*changes.labels));
+    add(words, "--project", changes.project);
+    add(words, "--cycle", changes.cycle);
+    add(words, "--due-date", changes.due_date);
+    if (changes.estimate) add(words, "--estimate", estimate_word(*changes.estimate));
+    add(words, "--duplicate-of", changes.duplicate_of);
+    add(words, "--parent", changes.parent);
+    add_list(words, "--links", changes.links);
+    add(words, "--delegate", changes.delegate);
+    return words;
+}
+
+Words delete_issue_words(std::string_view id, bool archive, bool permanent) {
+    Words words{"issue", "delete", std::string(id)};
+    add_flag(words, "--archive", archive);
+    add_flag(words, "--permanent", permanent);
+    return words;
+}
+
+std::string estimate_word(double estimate) {
+    if (std::isnan(estimate)) return "NaN";
+    if (std::isinf(estimate)) return estimate < 0 ? "-inf" : "inf";
+    // Fixed notation at its shortest round-trip length: no exponent, and no
+    // fraction for a whole number. The widest, the smallest subnormal, needs
+    // 327 characters.
+    char text[400];
+    const auto done = std::to_chars(std::begin(text), std::end(text), estimate, std::chars_format::fixed);
+    return std::string(text, done.ptr);
+}
+
+Issue issue_from_lc_value(Json value) {
+    if (auto strict = records::decode_issue(value)) return std::move(*strict);
+    // lc's own shape never carries the id where the record wants it.
+    return nested_issue(value, "");
+}
+
+IssueDetail issue_detail_from_lc_value(Json value, std::string_view id) {
+    if (auto strict = records::decode_issue_detail(value)) return std::move(*strict);
+    IssueDetail detail;
+    detail.id = id;
+    take_nested(value, id, detail);
+    return detail;
+}
+
+Comment comment_from_lc_value(const Json& value) {
+    Comment comment;
+    comment.id = text_or(value, "id", "");
+    comment.body = text_or(value, "body", "");
+    comment.user_name = text_at(value, {"user", "name"});
+    comment.created_at = text_or(value, "createdAt", "");
+    return comment;
+}
+
+Issue created_issue(const Json& answer, const NewIssue& request) {
+    // lc's answer to a create may leave out what was just sent; the request
+    // is the better source for those.
+    Issue issue = nested_issue(answer, "");
+    issue.id = text_or(answer, "id", "");
+    issue.title = request.title;
+    issue.priority = request.priority.value_or(0);
+    issue.team_key = request.team;
+    return issue;
+}
+
+Issue updated_issue(const Json& answer, std::string_view id) {
+    Issue issue = nested_issue(answer, id);
+    issue.id = text_or(answer, "id", id);
+    return issue;
+}
+
+// --- the operations ---------------------------------------------------------
+
+Result<std::vector<Issue>> LcBackend::list_issues(const IssueListQuery& query) const {
+    auto answer = run_lc(*this, list_issues_words(query));
+    if (!answer) return std::unexpected(std::move(answer.error()));
+    std::vector<Issue> issues;
+    for (auto& node : list_nodes(std::move(*answer))) issues.push_back(issue_from_lc_value(std::move(node)));
+    return issues;
+}
+
+Result<IssueDetail> LcBackend::get_issue(const std::string& id) const {
+    auto answer = run_lc(*this, {"issue", "get", id});
+    if (!answer) return std::unexpected(std::move(answer.error()));
+    IssueDetail detail = issue_detail_from_lc_value(std::move(*answer), id);
+    auto comments = run_lc(*this, {"comment", "list", id});
+    if (!comments) return std::unexpected(std::move(comments.error()));
+    detail.comments.clear();
+    for (const auto& node : list_nodes(std::move(*comments)))
+        detail.comments.push_back(comment_from_lc_value(node));
+    return detail;
+}
+
+Result<Issue> LcBackend::create_issue(const NewIssue& issue) const {
+    OptText description = issue.description;
+    auto answer = run_lc(*this, create_issue_words(issue, description));
+    if (!answer) return std::unexpected(std::move(answer.error()));
+    return created_issue(*answer, issue);
+}
+
+Result<Issue> LcBackend::update_issue(const std::string& id, const UpdateIssue& changes) const {
+    auto answer = run_lc(*this, update_issue_words(id, changes, changes.description));
+    if (!answer) return std::unexpected(std::move(answer.error()));
+    return updated_issue(*answer, id);
+}
+
+Result<void> LcBackend::delete_issue(const std::string& id, bool archive, bool permanent) const {
+    // The answer says nothing we keep, but it must still be one JSON value:
+    // an empty one means lc did not report the deletion.
+    auto answer = run_lc(*this, delete_issue_words(id, archive, permanent));
+    if (!answer) return std::unexpected(std::move(answer.error()));
+    return {};
+}
+
+Result<std::vector<Issue>> LcBackend::batch_update_issues(std::vector<IssueChange> changes) const {
+    std::vector<Issue> issues;
+    for (const auto& [id, change] : changes) {
+        auto issue = update_issue(id, change);
+        if (!issue) return std::unexpected(std::move(issue.error()));
+        issues.push_back(std::move(*issue));
+    }
+    return issues;
+}
 
 }  // namespace vl::backend::lc
