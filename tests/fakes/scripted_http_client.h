@@ -32,11 +32,18 @@ class ScriptedHttpClient final : public backend::graphql::HttpClient {
         answers_.push_back(backend::graphql::HttpAnswer{status, "", {}, std::move(body)});
     }
     void answer(Answer answer) { answers_.push_back(std::move(answer)); }
+    // An answer with its whole head: status, the server's reason phrase and headers.
+    void answer_http(long status, std::string reason, std::vector<backend::graphql::HttpHeader> headers,
+                     std::string body = "{\"data\":{}}") {
+        answers_.push_back(
+            backend::graphql::HttpAnswer{status, std::move(reason), std::move(headers), std::move(body)});
+    }
 
     Answer post(const std::string& url, const std::vector<backend::graphql::HttpHeader>& headers,
                 const std::string& body) override {
         requests_.push_back({url, headers, body});
-        if (answers_.empty()) return std::unexpected(backend::graphql::HttpFailure{"no scripted answer left"});
+        if (answers_.empty())
+            return std::unexpected(backend::graphql::HttpFailure{"no scripted answer left"});
         Answer next = std::move(answers_.front());
         answers_.pop_front();
         return next;

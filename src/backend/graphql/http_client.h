@@ -4,6 +4,7 @@
 #pragma once
 
 #include <expected>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,12 @@ struct HttpHeader {
 
 struct HttpAnswer {
     long status = 0;
-    std::string reason;                // the server's reason phrase, empty when it sent none
-    std::vector<HttpHeader> headers;   // in the order received
-    std::string body;                  // decoded (gzip undone)
+    std::string reason;               // the server's reason phrase, empty when it sent none
+    std::vector<HttpHeader> headers;  // in the order received
+    std::string body;                 // decoded (gzip undone)
+    // Set when the head arrived but the body could not be read whole: the
+    // client's description of that failure. The status still decides first.
+    std::optional<std::string> body_failure{};
 };
 
 // A request that got no whole answer. `detail` is the text shown after
@@ -31,7 +35,8 @@ struct HttpFailure {
 class HttpClient {
   public:
     virtual ~HttpClient() = default;
-    virtual std::expected<HttpAnswer, HttpFailure> post(const std::string& url, const std::vector<HttpHeader>& headers,
+    virtual std::expected<HttpAnswer, HttpFailure> post(const std::string& url,
+                                                        const std::vector<HttpHeader>& headers,
                                                         const std::string& body) = 0;
 };
 
