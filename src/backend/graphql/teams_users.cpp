@@ -1,14 +1,129 @@
 // Teams and users.
+#include <algorithm>
+#include <string_view>
+
 #include "backend/graphql/graphql_backend.h"
+#include "backend/graphql/mappers.h"
+#include "backend/graphql/request.h"
+#include "records/forgiving_builders.h"
 
 namespace vl::backend::graphql {
 
-Result<std::vector<records::Team>> GraphqlBackend::list_teams(const TeamListQuery&) const { return std::unexpected(records::Unavailable{"not yet implemented"}); }
+namespace {
 
-Result<records::Team> GraphqlBackend::get_team(const std::string&) const { return std::unexpected(records::Unavailable{"not yet implemented"}); }
+using Json = nlohmann::json;
 
-Result<std::vector<records::User>> GraphqlBackend::list_users(const UserListQuery&) const { return std::unexpected(records::Unavailable{"not yet implemented"}); }
+constexpr std::string_view kListTeams = R"(
+            query ListTeams($first: Int, $filter: TeamFilter, $includeArchived: Boolean) {
+              teams(first: $first, filter: $filter, includeArchived: $includeArchived) {
+                nodes { id key name }
+              }
+            }
+        )";
 
-Result<records::User> GraphqlBackend::get_user(const std::string&) const { return std::unexpected(records::Unavailable{"not yet implemented"}); }
+constexpr std::string_view kGetTeam = R"(
+                query GetTeam($id: String!) {
+                  team(id: $id) { id key name }
+                }
+            )";
+
+constexpr std::string_view kGetTeamByKey = R"(
+            query GetTeamByKey($filter: TeamFilter) {
+              teams(filter: $filter) { nodes { id key name } }
+            }
+        )";
+
+constexpr std::string_view kListUsers = R"(
+            query ListUsers($first: Int!, $filter: UserFilter) {
+              users(first: $first, filter: $filter) {
+                nodes { id name email active }
+              }
+            }
+        )";
+
+constexpr std::string_view kGetUser = R"(
+            query GetUser($id: String!) {
+              user(id: $id) { id name email active }
+            }
+        )";
+
+// A get answer's record: missing, or null, is nobody.
+const Json* found_record(const Json& data, std::string_view pointer) {
+    const Json* record = value_at(data, pointer);
+    return record == nullptr || record->is_null() ? nullptr : record;
+}
+
+template <class R>
+std::vector<R> map_array(const Json& data, std::string_view pointer, R (*map)(const Json&)) {
+    std::vector<R> out;
+    if (const auto* nodes = array_at(data, pointer)) {
+        out.reserve(nodes->size());
+        for (const Json& node : *nodes) out.push_back(map(node));
+    }
+    return out;
+}
+
+}  // namespace
+
+Result<std::vector<records::Team>> GraphqlBackend::list_teams(const TeamListQuery& query) const {
+    Json filter = Json::object();
+    if (query.query) filter["name"] = {{"contains", *query.query}};
+    Json variables{{"first", std::max<std::uint32_t>(query.limit, 1)},
+                   {"filter", std::move(filter)},
+                   {"includeArchived", query.include_archived}};
+    auto data = graphql_request(*this, kListTeams, std::move(variables));
+    if (!data) return std::unexpected(std::move(data.error()));
+    return map_array(*data, "/teams/nodes", &records::forgiving_team);
+}
+
+Result<records::Team> GraphqlBackend::get_team(const std::string& id_or_key) const {
+    if (is_uuid(id_or_key)) {
+        auto data = graphql_request(*this, kGetTeam, Json{{"id", id_or_key}});
+        if (!data) return std::unexpected(std::move(data.error()));
+        const Json* team = found_record(*data, "/team");
+        if (team == nullptr) return std::unexpected(records::NotFound{id_or_key});
+        return records::forgiving_team(*team);
+    }
+    auto data = graphql_request(*this, kGetTeamByKey, Json{{"filter", {{"key", {{"eq", id_or_key}}}}}});
+    if (!data) return std::unexpected(std::move(data.error()));
+    const auto* nodes = array_at(*data, "/teams/nodes");
+    if (nodes == nullptr || nodes->empty()) return std::unexpected(records::NotFound{id_or_key});
+    return records::forgiving_team(nodes->front());
+}
+
+Result<std::vector<records::User>> GraphqlBackend::list_users(const UserListQuery& query) const {
+    Json filter = Json::object();
+    if (query.query) filter["name"] = {{"contains", *query.query}};
+    if (query.active) filter["active"] = {{"eq", true}};
+    Json variables{{"first", std::max<std::uint32_t>(query.limit, 1)}, {"filter", std::move(filter)}};
+    auto data = graphql_request(*this, kListUsers, std::move(variables));
+    if (!data) return std::unexpected(std::move(data.error()));
+    return map_array(*data, "/users/nodes", &records::forgiving_user);
+}
+
+Result<records::User> GraphqlBackend::get_user(const std::string& user) const {
+    std::optional<std::string> id;
+    if (is_uuid(user)) {
+        id = user;
+    } else {
+        auto resolved = resolve_user_id(user);
+        if (!resolved) return std::unexpected(std::move(resolved.error()));
+        id = std::move(*resolved);
+    }
+    if (!id) {
+        auto listed = list_users(
+            UserListQuery{.query = user, .active = false, .include_archived = false, .limit = 250});
+        if (!listed) return std::unexpected(std::move(listed.error()));
+        const auto match = std::ranges::find_if(
+            *listed, [&](const records::User& u) { return u.name == user || (u.email && *u.email == user); });
+        if (match == listed->end()) return std::unexpected(records::NotFound{user});
+        id = match->id;
+    }
+    auto data = graphql_request(*this, kGetUser, Json{{"id", *id}});
+    if (!data) return std::unexpected(std::move(data.error()));
+    const Json* found = found_record(*data, "/user");
+    if (found == nullptr) return std::unexpected(records::NotFound{user});
+    return records::forgiving_user(*found);
+}
 
 }  // namespace vl::backend::graphql
