@@ -1,0 +1,9 @@
+# The fake Linear server (tests/fakes/fake_linear_server.h) is in vl_fakes for
+# tests; the same server as a process of its own serves the benchmarks.
+find_package(ZLIB REQUIRED)
+find_package(Threads REQUIRED)
+target_include_directories(vl_fakes PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(vl_fakes PUBLIC nlohmann_json::nlohmann_json ZLIB::ZLIB Threads::Threads)
+
+add_executable(fake_linear_server ${CMAKE_CURRENT_SOURCE_DIR}/fakes/fake_linear_server/main.cpp)
+target_link_libraries(fake_linear_server PRIVATE vl_fakes)
