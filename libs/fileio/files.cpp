@@ -88,9 +88,9 @@ std::optional<std::string> parent_of(std::string_view path) {
     return std::string(parent.empty() ? "/" : parent);
 }
 
-std::expected<void, int> create_directories(const std::string& path) {
+std::expected<void, int> create_directories(const std::string& path, unsigned mode) {
     if (path.empty()) return {};
-    if (::mkdir(path.c_str(), 0777) == 0) return {};
+    if (::mkdir(path.c_str(), mode) == 0) return {};
     const int error_number = errno;
     if (error_number != ENOENT) {
         if (is_directory(path)) return {};
@@ -98,9 +98,16 @@ std::expected<void, int> create_directories(const std::string& path) {
     }
     const auto parent = parent_of(path);
     if (!parent) return std::unexpected(error_number);
-    if (auto made = create_directories(*parent); !made) return made;
-    if (::mkdir(path.c_str(), 0777) == 0 || is_directory(path)) return {};
+    if (auto made = create_directories(*parent, mode); !made) return made;
+    if (::mkdir(path.c_str(), mode) == 0 || is_directory(path)) return {};
     return std::unexpected(errno);
+}
+
+std::expected<void, int> create_file(const std::string& path, std::string_view text, unsigned mode) {
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    if (fd.get() < 0) return std::unexpected(errno);
+    if (!write_all(fd.get(), text) || !fd.close()) return std::unexpected(errno);
+    return {};
 }
 
 std::expected<std::string, int> read_file(const std::string& path) {

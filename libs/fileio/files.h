@@ -13,9 +13,15 @@ namespace fileio {
 // for the empty path and the root, the empty text for a bare file name.
 std::optional<std::string> parent_of(std::string_view path);
 
-// mkdir -p with default permissions: missing ancestors first; a directory
-// that is already there is fine. The error is an errno value.
-std::expected<void, int> create_directories(const std::string& path);
+// mkdir -p: missing ancestors first, each created with `mode` (before the
+// umask); a directory that is already there is fine and keeps its mode. The
+// error is an errno value.
+std::expected<void, int> create_directories(const std::string& path, unsigned mode = 0777);
+
+// Creates the file at `path` with `mode` (before the umask) and writes
+// `text` into it. Never touches an existing file or follows a link there:
+// that fails with EEXIST. A failed write leaves the file short.
+std::expected<void, int> create_file(const std::string& path, std::string_view text, unsigned mode);
 
 // The file's whole content; the error is an errno value.
 std::expected<std::string, int> read_file(const std::string& path);

@@ -1,22 +1,150 @@
 // The issue create, update, delete and batch.
+#include <iostream>
+#include <memory>
+
+#include "app/backend_factory.h"
 #include "app/handlers.h"
+#include "app/replay.h"
+#include "json/found.h"
+#include "records/batch.h"
+#include "render/issue_output.h"
+#include "render/json_text.h"
+#include "render/record_output.h"
 
 namespace vl::app {
 
-HandlerResult issue_create(const cli::IssueCreate&, const RunSettings&) {
-    return CommandOutput{"", "error: subcommand not yet implemented\n", 2};
+namespace {
+
+using records::OptText;
+
+// The pieces of a comma list, each as typed: no trimming, empty pieces kept.
+std::optional<std::vector<std::string>> split_csv_option(const OptText& value) {
+    if (!value) return std::nullopt;
+    std::vector<std::string> pieces;
+    std::string_view rest = *value;
+    for (;;) {
+        const auto comma = rest.find(',');
+        pieces.emplace_back(rest.substr(0, comma));
+        if (comma == std::string_view::npos) return pieces;
+        rest.remove_prefix(comma + 1);
+    }
 }
 
-HandlerResult issue_update(const cli::IssueUpdate&, const RunSettings&) {
-    return CommandOutput{"", "error: subcommand not yet implemented\n", 2};
+std::vector<std::string> csv_list(const OptText& value) {
+    return split_csv_option(value).value_or(std::vector<std::string>{});
 }
 
-HandlerResult issue_delete(const cli::IssueDelete&, const RunSettings&) {
-    return CommandOutput{"", "error: subcommand not yet implemented\n", 2};
+std::optional<std::int32_t> widened(std::optional<std::uint8_t> priority) {
+    if (!priority) return std::nullopt;
+    return static_cast<std::int32_t>(*priority);
 }
 
-HandlerResult issue_batch(const cli::IssueBatch&, const RunSettings&) {
-    return CommandOutput{"", "error: subcommand not yet implemented\n", 2};
+backend::NewIssue new_issue_of(const cli::IssueCreate& c) {
+    return backend::NewIssue{.team = c.team,
+                             .title = c.title,
+                             .description = c.description,
+                             .priority = widened(c.priority),
+                             .assignee = c.assignee,
+                             .state = c.state,
+                             .labels = csv_list(c.labels),
+                             .project = c.project,
+                             .cycle = c.cycle,
+                             .due_date = c.due_date,
+                             .parent = c.parent,
+                             .links = csv_list(c.links)};
+}
+
+records::UpdateIssue update_of(const cli::IssueUpdate& c) {
+    return records::UpdateIssue{.title = c.title,
+                                .state = c.state,
+                                .assignee = c.assignee,
+                                .priority = widened(c.priority),
+                                .description = c.description,
+                                .add_labels = csv_list(c.add_labels),
+                                .remove_labels = csv_list(c.remove_labels),
+                                .labels = split_csv_option(c.labels),
+                                .project = c.project,
+                                .cycle = c.cycle,
+                                .due_date = c.due_date,
+                                .estimate = c.estimate,
+                                .duplicate_of = c.duplicate_of,
+                                .parent = c.parent,
+                                .links = csv_list(c.links),
+                                .delegate = c.delegate};
+}
+
+// "state is 'Backlog', not in [\"Started\", \"Done\"]", the allowed states
+// quoted the way a debugger shows strings, so that stray spaces and control
+// characters stand out.
+std::string guard_refusal(std::string_view state, const std::vector<std::string>& allowed) {
+    std::string list = "[";
+    for (std::size_t i = 0; i < allowed.size(); ++i) {
+        if (i > 0) list += ", ";
+        list += strictjson::quote_string(allowed[i]);
+    }
+    return "state is '" + std::string(state) + "', not in " + list + "]";
+}
+
+// Best effort: a record that cannot be written changes nothing of the
+// command's outcome, so nothing of it is reported.
+void leave_replay_record(std::string_view action, std::string_view target, std::string_view backend) {
+    const std::vector<std::string> argv = process_argument_words();
+    (void)write_replay_record(ReplayCommand{"issue", action, target, backend, argv});
+}
+
+}  // namespace
+
+HandlerResult issue_create(const cli::IssueCreate& command, const RunSettings& run) {
+    auto backend = make_backend(run.backend, run.profile);
+    if (!backend) return std::unexpected(std::move(backend.error()));
+    auto created = (*backend)->create_issue(new_issue_of(command));
+    if (!created) return std::unexpected(std::move(created.error()));
+    write_out("created: " + render::pretty_record_line(*created));
+    leave_replay_record("create", created->identifier, run.backend);
+    return CommandOutput{};
+}
+
+HandlerResult issue_update(const cli::IssueUpdate& command, const RunSettings& run) {
+    auto backend = make_backend(run.backend, run.profile);
+    if (!backend) return std::unexpected(std::move(backend.error()));
+    // The guard reads the state first; it can change before the update
+    // lands, which the guard does not try to prevent.
+    if (!command.if_current.empty()) {
+        auto current = (*backend)->get_issue(command.id);
+        if (!current) return std::unexpected(std::move(current.error()));
+        const std::string state = current->state_name.value_or("");
+        bool allowed = false;
+        for (const std::string& wanted : command.if_current) allowed = allowed || wanted == state;
+        if (!allowed) {
+            return CommandOutput{
+                "", "guard: aborting update: " + guard_refusal(state, command.if_current) + "\n", 2};
+        }
+    }
+    auto updated = (*backend)->update_issue(command.id, update_of(command));
+    if (!updated) return std::unexpected(std::move(updated.error()));
+    write_out("updated: " + render::pretty_record_line(*updated));
+    leave_replay_record("update", command.id, run.backend);
+    return CommandOutput{};
+}
+
+HandlerResult issue_delete(const cli::IssueDelete& command, const RunSettings& run) {
+    auto backend = make_backend(run.backend, run.profile);
+    if (!backend) return std::unexpected(std::move(backend.error()));
+    auto deleted = (*backend)->delete_issue(command.id, command.archive, command.permanent);
+    if (!deleted) return std::unexpected(std::move(deleted.error()));
+    return CommandOutput{render::render_deleted(command.id)};
+}
+
+// The whole input is read and checked before the first update is sent, so
+// that a bad line anywhere changes no issue.
+HandlerResult issue_batch(const cli::IssueBatch&, const RunSettings& run) {
+    auto backend = make_backend(run.backend, run.profile);
+    if (!backend) return std::unexpected(std::move(backend.error()));
+    auto batch = records::read_update_batch(std::cin);
+    if (!batch) return std::unexpected(std::move(batch.error()));
+    auto updated = (*backend)->batch_update_issues(*std::move(batch));
+    if (!updated) return std::unexpected(std::move(updated.error()));
+    return CommandOutput{render::render_issues(*updated, run.format)};
 }
 
 }  // namespace vl::app

@@ -105,6 +105,33 @@ TEST_F(FilesTest, DirectoriesAreMadeWithTheirParentsAndAFileInTheWayIsAnError) {
     EXPECT_EQ(create_directories((dir_ / "plain" / "sub").string()), std::unexpected(ENOTDIR));
 }
 
+TEST_F(FilesTest, DirectoriesMadeHaveTheModeAskedForAndOldOnesKeepTheirs) {
+    const mode_t old_mask = ::umask(022);
+    fs::create_directories(dir_ / "old");
+    fs::permissions(dir_ / "old", fs::perms(0755));
+    EXPECT_TRUE(create_directories((dir_ / "old" / "a" / "b").string(), 0700));
+    ::umask(old_mask);
+    EXPECT_EQ(mode_of(dir_ / "old"), 0755u);
+    EXPECT_EQ(mode_of(dir_ / "old" / "a"), 0700u);
+    EXPECT_EQ(mode_of(dir_ / "old" / "a" / "b"), 0700u);
+}
+
+TEST_F(FilesTest, ANewFileIsCreatedWithItsModeAndNeverOverAnExistingOneOrThroughALink) {
+    const mode_t old_mask = ::umask(022);
+    EXPECT_TRUE(create_file((dir_ / "new").string(), "text", 0600));
+    ::umask(old_mask);
+    EXPECT_EQ(read_file((dir_ / "new").string()), "text");
+    EXPECT_EQ(mode_of(dir_ / "new"), 0600u);
+
+    EXPECT_EQ(create_file((dir_ / "new").string(), "other", 0600), std::unexpected(EEXIST));
+    EXPECT_EQ(read_file((dir_ / "new").string()), "text");
+
+    fs::create_symlink(dir_ / "target", dir_ / "link");
+    EXPECT_EQ(create_file((dir_ / "link").string(), "other", 0600), std::unexpected(EEXIST));
+    EXPECT_FALSE(fs::exists(dir_ / "target"));
+    EXPECT_EQ(create_file((dir_ / "missing" / "f").string(), "", 0600), std::unexpected(ENOENT));
+}
+
 TEST_F(FilesTest, ReadingGivesTheBytesOrTheErrno) {
     const std::string bytes("nul\0and \xff bytes", 15);
     std::ofstream(dir_ / "bytes", std::ios::binary) << bytes;
