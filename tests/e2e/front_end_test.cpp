@@ -64,15 +64,17 @@ TEST(FrontEnd, AbbreviationsPhrasesAndAliasesReachTheirCommand) {
     EXPECT_EQ(run(sandbox, {.words = {"v", "--format", "json"}}), version);
     // Commands that need Linear answer for themselves, so these words got
     // past the front end and the parser to the command.
-    for (const Invocation& invocation :
-         std::vector<Invocation>{{.words = {"iss", "l", "--team", "BRELTAN"}},
-                                 {.words = {"issues", "cr", "--team", "T", "--title", "x"}},
-                                 {.words = {"list", "issues", "--team", "X"}},
-                                 {.words = {"Issue", "list"}},
-                                 {.words = {"si", "list"}},
-                                 {.words = {"user"}}}) {
+    for (const Invocation& invocation : std::vector<Invocation>{{.words = {"iss", "l", "--team", "BRELTAN"}},
+                                                                {.words = {"list", "issues", "--team", "X"}},
+                                                                {.words = {"Issue", "list"}},
+                                                                {.words = {"si", "list"}},
+                                                                {.words = {"user"}}}) {
         EXPECT_EQ(run(sandbox, invocation), refused(kNotYet)) << described(invocation);
     }
+    // Issue create builds its backend before anything else.
+    EXPECT_EQ(run(sandbox, {.words = {"issues", "cr", "--team", "T", "--title", "x"},
+                            .env = {{"VORREL_LINEAR_BACKEND", "nope"}}}),
+              (Outcome{"", "error: backend unavailable: unknown backend: nope\n", 6}));
 }
 
 TEST(FrontEnd, WithoutTheGraphPhrasesAreUnknown) {
