@@ -1,7 +1,17 @@
 #include "app/auth_source.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <cstdlib>
+
+#include "fileio/files.h"
+#include "process/child_process.h"
+#include "records/linearctl_config.h"
+#include "unicode/code_points.h"
+#include "unicode/text.h"
 
 namespace vl::app {
 
@@ -39,6 +49,54 @@ std::string without_quoted_values(std::string_view message) {
     return kept;
 }
 
+// The item of the user's vault that holds the key.
+constexpr std::string_view kOpReference = "op://Private/linear-api-key-all-teams/password";
+
+// A key from the configuration file; none sends the search on, an error
+// ends it.
+std::expected<std::optional<std::string>, AuthSourceError> key_from_config() {
+    const std::optional<std::filesystem::path> path = linearctl_config_path();
+    struct stat info {};
+    // A file that is not there, or cannot be reached, is no source.
+    if (!path || ::stat(path->c_str(), &info) != 0) return std::nullopt;
+
+    auto text = fileio::read_file(path->string());
+    if (!text)
+        return std::unexpected(
+            AuthSourceError::source_io(std::error_code(text.error(), std::system_category())));
+    if (!unicode::is_well_formed(*text)) {
+        return std::unexpected(
+            AuthSourceError::source_io(std::make_error_code(std::errc::illegal_byte_sequence)));
+    }
+    auto config = records::parse_linearctl_config(*text);
+    if (!config) return std::unexpected(AuthSourceError::config_malformed(config.error()));
+
+    if (config->currentKey && !config->currentKey->empty()) return *config->currentKey;
+    // An empty key in the profile is a key all the same, unlike an empty
+    // currentKey.
+    const auto profile = config->profiles.find(config->defaultProfile.value_or("default"));
+    if (profile != config->profiles.end() && profile->second.apiKey) return *profile->second.apiKey;
+    return std::nullopt;
+}
+
+std::optional<std::string> key_from_environment() {
+    const char* key = std::getenv("LINEAR_API_KEY");
+    if (key == nullptr || *key == '\0' || !unicode::is_well_formed(key)) return std::nullopt;
+    return std::string(key);
+}
+
+std::optional<std::string> key_from_op() {
+    if (::isatty(STDOUT_FILENO) != 1) return std::nullopt;
+    process::Command op;
+    op.program = "op";
+    op.args = {"read", std::string(kOpReference)};
+    const auto ran = process::run(op);
+    if (!ran || !ran->succeeded()) return std::nullopt;
+    std::string key(unicode::trim_white_space(unicode::to_valid_utf8(ran->out)));
+    if (key.empty()) return std::nullopt;
+    return key;
+}
+
 }  // namespace
 
 AuthSourceError AuthSourceError::config_malformed(const records::JsonReadError& error) {
@@ -57,6 +115,15 @@ std::optional<std::filesystem::path> linearctl_config_path() {
     const char* home = std::getenv("HOME");
     if (home == nullptr) return std::nullopt;
     return std::filesystem::path(home) / ".linearctl" / "config.json";
+}
+
+std::expected<std::string, AuthSourceError> resolve_api_key() {
+    auto from_config = key_from_config();
+    if (!from_config) return std::unexpected(from_config.error());
+    if (*from_config) return std::move(**from_config);
+    if (auto key = key_from_environment()) return std::move(*key);
+    if (auto key = key_from_op()) return std::move(*key);
+    return std::unexpected(AuthSourceError::no_key_found());
 }
 
 }  // namespace vl::app

@@ -2,6 +2,7 @@
 // of reading it, writing it and resolving the API key.
 #pragma once
 
+#include <expected>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -45,5 +46,12 @@ class AuthSourceError {
 // $HOME/.linearctl/config.json with HOME taken as it is (an empty HOME gives
 // the relative ".linearctl/config.json"); none when HOME is not set.
 std::optional<std::filesystem::path> linearctl_config_path();
+
+// The user's Linear API key, from the first source that has one: the
+// configuration file (its current key, else its default profile's key),
+// then $LINEAR_API_KEY, then `op read`, which is asked only when standard
+// output is a terminal, where someone can answer its sign-in. A file that is
+// there but cannot be read or parsed ends the search.
+std::expected<std::string, AuthSourceError> resolve_api_key();
 
 }  // namespace vl::app

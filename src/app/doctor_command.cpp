@@ -1,10 +1,25 @@
-// The doctor run and doctor eval.
+// The doctor run and doctor eval: one line per check of the backend.
+#include <algorithm>
+
+#include "app/backend_factory.h"
 #include "app/handlers.h"
 
 namespace vl::app {
 
-HandlerResult cmd_doctor(const cli::DoctorCommands&, const RunSettings&) {
-    return CommandOutput{"", "error: subcommand not yet implemented\n", 2};
+HandlerResult cmd_doctor(const cli::DoctorCommands&, const RunSettings& run) {
+    auto backend = make_backend(run.backend, run.profile);
+    if (!backend) return std::unexpected(backend.error());
+    auto checks = (*backend)->doctor();
+    if (!checks) return std::unexpected(checks.error());
+
+    std::string out;
+    for (const backend::DoctorCheck& check : *checks) {
+        out += std::string(check.ok ? "[PASS] " : "[FAIL] ") + check.name + ": " + check.detail + "\n";
+    }
+    // A failed check ends the run with 1 after its lines, with no error line.
+    const bool failed =
+        std::ranges::any_of(*checks, [](const backend::DoctorCheck& check) { return !check.ok; });
+    return CommandOutput{std::move(out), "", failed ? 1 : 0};
 }
 
 }  // namespace vl::app

@@ -1,8 +1,28 @@
 // The health checks of the GraphQL backend.
 #include "backend/graphql/graphql_backend.h"
+#include "backend/graphql/request.h"
 
 namespace vl::backend::graphql {
 
-Result<std::vector<DoctorCheck>> GraphqlBackend::doctor() const { return std::unexpected(records::Unavailable{"not yet implemented"}); }
+namespace {
+
+constexpr std::string_view kDoctorQuery = R"(
+            query Doctor { viewer { id name } }
+        )";
+
+constexpr std::string_view kCheckName = "graphql_auth";
+
+}  // namespace
+
+// A failed query is a failed check, never an error: the doctor is how the
+// user finds out what is wrong.
+Result<std::vector<DoctorCheck>> GraphqlBackend::doctor() const {
+    const auto viewer = graphql_request(*this, kDoctorQuery, nlohmann::json::object());
+    if (viewer)
+        return std::vector<DoctorCheck>{
+            {std::string(kCheckName), "Linear GraphQL viewer query succeeded", true}};
+    return std::vector<DoctorCheck>{
+        {std::string(kCheckName), "Linear GraphQL viewer query failed: " + viewer.error().message(), false}};
+}
 
 }  // namespace vl::backend::graphql
