@@ -59,8 +59,6 @@ TEST(Commands, DeclaredButUnbuiltCommandsAreRefusedWithoutTouchingABackend) {
         {"document", "list"},
         {"attachment", "list", "ENG-1"},
         {"status", "list"},
-        {"doctor", "run"},
-        {"doctor", "eval"},
     };
     for (const auto& words : refused) {
         EXPECT_EQ(run(sandbox, {.words = words, .env = {{"VORREL_LINEAR_BACKEND", "nope"}}}), kNotYet)
