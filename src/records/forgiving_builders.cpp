@@ -92,4 +92,20 @@ WorkflowState forgiving_workflow_state(const Json& value) {
     return state;
 }
 
+Cycle forgiving_cycle(const Json& value) {
+    // A key that is there decides, whatever it holds: a null "startsAt"
+    // hides "starts_at".
+    auto first_of = [&](std::string_view linear_key, std::string_view own_key) {
+        const Json* found = member(value, linear_key);
+        return text_of(found != nullptr ? found : member(value, own_key));
+    };
+    Cycle cycle;
+    take(value, "id", cycle.id);
+    take(value, "name", cycle.name);
+    cycle.team_key = team_key_of(value).value_or("");
+    cycle.starts_at = first_of("startsAt", "starts_at");
+    cycle.ends_at = first_of("endsAt", "ends_at");
+    return cycle;
+}
+
 }  // namespace vl::records

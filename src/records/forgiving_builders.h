@@ -18,5 +18,7 @@ Project forgiving_project(const nlohmann::json& value);
 Document forgiving_document(const nlohmann::json& value);
 Attachment forgiving_attachment(const nlohmann::json& value);
 WorkflowState forgiving_workflow_state(const nlohmann::json& value);
+// Only the top level is read: "team"/"key" or "teamKey", never "team_key".
+Cycle forgiving_cycle(const nlohmann::json& value);
 
 }  // namespace vl::records

@@ -58,6 +58,9 @@ Read<User> decode_user(nlohmann::json value) {
 Read<Label> decode_label(nlohmann::json value) {
     return decode<Label>(std::move(value));
 }
+Read<Cycle> decode_cycle(nlohmann::json value) {
+    return decode<Cycle>(std::move(value));
+}
 Read<Attachment> decode_attachment(nlohmann::json value) {
     return decode<Attachment>(std::move(value));
 }

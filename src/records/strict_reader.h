@@ -36,6 +36,7 @@ Read<std::vector<WorkflowState>> parse_workflow_state_list(std::string_view text
 Read<Team> decode_team(nlohmann::json value);
 Read<User> decode_user(nlohmann::json value);
 Read<Label> decode_label(nlohmann::json value);
+Read<Cycle> decode_cycle(nlohmann::json value);
 Read<Attachment> decode_attachment(nlohmann::json value);
 Read<Project> decode_project(nlohmann::json value);
 Read<Document> decode_document(nlohmann::json value);

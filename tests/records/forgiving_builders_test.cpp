@@ -24,6 +24,7 @@ TEST(ForgivingBuilders, ValuesThatAreNoUsableObjectGiveDefaults) {
         EXPECT_EQ(forgiving_document(value), Document{});
         EXPECT_EQ(forgiving_attachment(value), Attachment{});
         EXPECT_EQ(forgiving_workflow_state(value), WorkflowState{});
+        EXPECT_EQ(forgiving_cycle(value), Cycle{});
     }
 }
 
@@ -102,6 +103,24 @@ TEST(ForgivingBuilders, AttachmentReadsIssueIdInCamelCaseOnly) {
               (Attachment{"a", "T", "https://u", "i1"}));
     EXPECT_EQ(forgiving_attachment(parse(R"({"id":"a","issue_id":"i1"})")),
               (Attachment{"a", std::nullopt, "", std::nullopt}));
+}
+
+TEST(ForgivingBuilders, CycleDatesTakeTheFirstKeyThatIsThereWhateverItHolds) {
+    const struct {
+        const char* text;
+        Cycle want;
+    } table[] = {
+        {R"({"id":"c","name":"C","team":{"key":"T"},"startsAt":"s","endsAt":null,"ends_at":"e"})",
+         {"c", "C", "T", "s", std::nullopt}},
+        {R"({"id":"c","name":"C","team_key":"T","starts_at":5,"ends_at":"e"})",
+         {"c", "C", "", std::nullopt, "e"}},
+        {R"({"teamKey":"K","starts_at":"s","endsAt":"e"})", {"", "", "K", "s", "e"}},
+        {R"({"team":{"key":1},"teamKey":"K"})", {"", "", "", std::nullopt, std::nullopt}},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(forgiving_cycle(parse(row.text)), row.want);
+    }
 }
 
 }  // namespace
