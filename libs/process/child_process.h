@@ -17,21 +17,23 @@ enum class Stdin {
     Inherit,  // the child reads this process's own standard input
 };
 
+// Every member has a default, so a designated initializer may name only
+// the ones it sets.
 struct Command {
     // Looked up on this process's PATH unless it holds a slash.
-    std::string program;
+    std::string program{};
     // The words after the program name; the child's argv[0] is `program`.
-    std::vector<std::string> args;
+    std::vector<std::string> args{};
     // "NAME=value" entries replacing the whole environment; none inherits it.
-    std::optional<std::vector<std::string>> environment;
+    std::optional<std::vector<std::string>> environment{};
     // The child's working folder; none inherits it. A relative `program`
     // with a slash is taken from there.
-    std::optional<std::string> working_directory;
+    std::optional<std::string> working_directory{};
     Stdin stdin_mode = Stdin::Null;
     // How long the child may run; none waits for as long as it takes. A
     // child that outlives it is killed together with everything it started
     // (it runs in a process group of its own then).
-    std::optional<std::chrono::milliseconds> timeout;
+    std::optional<std::chrono::milliseconds> timeout{};
 };
 
 struct Outcome {

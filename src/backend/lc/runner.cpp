@@ -1,12 +1,72 @@
 // Running lc and reading its answer.
+#include <utility>
+
 #include "backend/lc/lc_backend.h"
+#include "records/strict_reader.h"
+#include "unicode/text.h"
 
 namespace vl::backend::lc {
 
-std::vector<std::string> lc_command(const LcBackend&, std::vector<std::string> words) { return words; }
+process::Command lc_command(const LcBackend& backend, std::vector<std::string> words) {
+    process::Command command{.program = "lc", .args = std::move(words)};
+    if (backend.profile()) {
+        command.args.emplace_back("--profile");
+        command.args.push_back(*backend.profile());
+    }
+    return command;
+}
 
-Result<nlohmann::json> run_lc(const LcBackend&, std::vector<std::string>) { return std::unexpected(records::Unavailable{"not yet implemented"}); }
+Result<process::Outcome> run_lc_command(const process::Command& command) {
+    auto outcome = process::run(command);
+    if (outcome) return *std::move(outcome);
+    if (outcome.error().not_found) return std::unexpected(records::LcNotFound{});
+    return std::unexpected(records::Io::from_errno(outcome.error().error.value()));
+}
 
-std::vector<nlohmann::json> list_nodes(nlohmann::json) { return {}; }
+std::string lc_text(std::string_view bytes) {
+    return std::string(unicode::trim_white_space(unicode::to_valid_utf8(bytes)));
+}
+
+Result<nlohmann::json> run_lc(const LcBackend& backend, std::vector<std::string> words) {
+    process::Command command = lc_command(backend, std::move(words));
+    command.args.emplace_back("--json");
+    auto outcome = run_lc_command(command);
+    if (!outcome) return std::unexpected(std::move(outcome.error()));
+    if (!outcome->succeeded()) {
+        return std::unexpected(records::LcFailed{lc_text(outcome->err), outcome->exit_code.value_or(-1)});
+    }
+    auto value = records::parse_json(lc_text(outcome->out));
+    if (!value) return std::unexpected(records::JsonParse{std::move(value.error())});
+    return *std::move(value);
+}
+
+std::vector<nlohmann::json> list_nodes(nlohmann::json value) {
+    if (value.is_null()) return {};
+    if (value.is_array()) return std::move(value.get_ref<nlohmann::json::array_t&>());
+    if (value.is_object()) {
+        auto& object = value.get_ref<nlohmann::json::object_t&>();
+        const auto nodes = object.find("nodes");
+        if (nodes != object.end()) {
+            if (!nodes->second.is_array()) return {};
+            return std::move(nodes->second.get_ref<nlohmann::json::array_t&>());
+        }
+    }
+    return {std::move(value)};
+}
+
+void add_flag(std::vector<std::string>& words, std::string_view flag, const OptText& value) {
+    if (!value) return;
+    words.emplace_back(flag);
+    words.push_back(*value);
+}
+
+void add_switch(std::vector<std::string>& words, std::string_view flag, bool on) {
+    if (on) words.emplace_back(flag);
+}
+
+void add_limit(std::vector<std::string>& words, std::uint32_t limit) {
+    words.emplace_back("--limit");
+    words.push_back(std::to_string(limit));
+}
 
 }  // namespace vl::backend::lc

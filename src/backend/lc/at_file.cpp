@@ -1,0 +1,103 @@
+#include "backend/lc/at_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "unicode/code_points.h"
+#include "unicode/text.h"
+
+namespace vl::backend::lc {
+
+namespace {
+
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+records::BackendError refusal(std::string text) {
+    return records::Unavailable{std::move(text)};
+}
+
+records::BackendError system_error(int error_number) {
+    return records::Io::from_errno(error_number);
+}
+
+records::BackendError too_large(std::string_view path, std::size_t size) {
+    return refusal("@file " + std::string(path) + " is " + std::to_string(size) + " bytes; max is " +
+                   std::to_string(kAtFileLimit));
+}
+
+// No more than one byte past the limit, so that a file growing while it is
+// read is still refused rather than read whole.
+Result<std::string> read_limited(int fd, std::string_view path) {
+    std::string text;
+    std::size_t filled = 0;
+    text.resize(kAtFileLimit + 1);
+    while (filled < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + filled, text.size() - filled);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::unexpected(system_error(errno));
+        }
+        filled += static_cast<std::size_t>(n);
+    }
+    if (filled > kAtFileLimit) return std::unexpected(too_large(path, filled));
+    text.resize(filled);
+    return text;
+}
+
+}  // namespace
+
+Result<std::string> load_at_file(std::string_view value, ValueSource source) {
+    const std::string_view trimmed = unicode::trim_white_space(value);
+    if (source != ValueSource::CommandLine || !trimmed.starts_with('@')) return std::string(value);
+    if (trimmed.size() == 1) return std::unexpected(refusal("@file path is empty"));
+    const std::string path(trimmed.substr(1));
+
+    // The checks are made on the file that was opened, never on the path
+    // again: nothing can swap a link in between. O_NONBLOCK keeps a FIFO
+    // from holding the open up.
+    const FileDescriptor file(
+        ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.get() < 0) {
+        const int error = errno;
+        struct stat link {};
+        if (error == ELOOP && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+            return std::unexpected(
+                refusal("refusing to follow symlink " + path + " (pass --follow-symlinks to override)"));
+        }
+        return std::unexpected(system_error(error));
+    }
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) return std::unexpected(system_error(errno));
+    if (S_ISDIR(info.st_mode)) return std::unexpected(system_error(EISDIR));
+    if (!S_ISREG(info.st_mode)) return std::unexpected(records::Io{path + " is not a regular file"});
+    if (static_cast<std::size_t>(info.st_size) > kAtFileLimit) {
+        return std::unexpected(too_large(path, static_cast<std::size_t>(info.st_size)));
+    }
+
+    auto text = read_limited(file.get(), path);
+    if (!text) return text;
+    if (text->find('\0') != std::string::npos) {
+        return std::unexpected(refusal("@file " + path + " contains a null byte; refusing binary input"));
+    }
+    if (!unicode::is_well_formed(*text))
+        return std::unexpected(refusal("@file " + path + " is not valid UTF-8"));
+    return text;
+}
+
+}  // namespace vl::backend::lc
