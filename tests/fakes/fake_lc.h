@@ -37,8 +37,9 @@ class FakeLc {
     FakeLc& operator=(const FakeLc&) = delete;
 
     // Answers run number `call` (from 0) of `resource` `action`, or every
-    // run of them that no earlier answer took when `call` is none. Answers
-    // are tried in the order they were given.
+    // run of them when `call` is none. A run takes the most specific answer
+    // that fits it (a call, then an action, then the resource alone), the
+    // first given of equals.
     FakeLc& answer(const std::string& resource, const std::string& action, const LcAnswer& answer,
                    std::optional<int> call = std::nullopt);
     // Answers runs of `resource` whatever its second word ("lc doctor").

@@ -4,8 +4,9 @@
 // Script (a JSON object): {"answers": [answer, ...]}, each answer
 //   {"resource": text, "action": text (absent: any), "call": n (absent: any),
 //    "out": hex, "err": hex, "repeat": n, "exit": n, "signal": n}.
-// The first answer whose resource and action match the run's first two
-// words and whose call matches how many such runs came before is taken.
+// Of the answers whose resource and action match the run's first two words
+// and whose call matches how many such runs came before, the most specific
+// is taken: one with a call, then one with an action; the first of equals.
 // Its standard output and standard error are written `repeat` times each,
 // interleaved in small chunks, then the fake exits with `exit`, or is
 // ended by `signal` when that is not 0.

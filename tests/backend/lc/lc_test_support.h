@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,20 +16,6 @@
 namespace vl::backend::lc {
 
 using Words = std::vector<std::string>;
-
-class LcTest : public ::testing::Test {
-  protected:
-    testing::FakeLc fake;
-    testing::FakeLcOnPath on_path{fake};
-    LcBackend backend{std::nullopt};
-
-    // The words of the only run so far.
-    Words only_run() const {
-        const auto runs = fake.args();
-        EXPECT_EQ(runs.size(), 1u);
-        return runs.empty() ? Words{} : runs.front();
-    }
-};
 
 // The three kinds of profile and the words each adds before "--json".
 struct ProfileCase {
@@ -46,5 +34,40 @@ inline Words with_tail(Words words, const ProfileCase& profile) {
     words.emplace_back("--json");
     return words;
 }
+
+// One operation called with fixed arguments, and the words it must pass.
+struct WordsCase {
+    const char* name;
+    std::function<bool(const LcBackend&)> run;  // true when the operation succeeded
+    Words words;
+};
+
+class LcTest : public ::testing::Test {
+  protected:
+    testing::FakeLc fake;
+    testing::FakeLcOnPath on_path{fake};
+    LcBackend backend{std::nullopt};
+
+    // The words of the only run so far.
+    Words only_run() const {
+        const auto runs = fake.args();
+        EXPECT_EQ(runs.size(), 1u);
+        return runs.empty() ? Words{} : runs.front();
+    }
+
+    // Runs every case under each kind of profile, then checks the words of
+    // every run, in order.
+    void expect_words(std::span<const WordsCase> table) const {
+        std::vector<Words> want;
+        for (const ProfileCase& profile : kProfiles) {
+            const LcBackend with_profile(profile.profile);
+            for (const WordsCase& row : table) {
+                EXPECT_TRUE(row.run(with_profile)) << row.name;
+                want.push_back(with_tail(row.words, profile));
+            }
+        }
+        EXPECT_EQ(fake.args(), want);
+    }
+};
 
 }  // namespace vl::backend::lc

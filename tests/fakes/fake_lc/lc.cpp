@@ -123,10 +123,22 @@ int main(int argc, char** argv) {
     }
 
     const json script = json::parse(read_file(variable(protocol::kScriptVariable).c_str()));
+    // The most specific answer that fits: one for this run, then one for
+    // the action, then one for the resource; the first of equals.
+    const json* chosen = nullptr;
+    int chosen_rank = -1;
     for (const json& answer : script.at("answers")) {
         if (answer.at("resource") != resource) continue;
         if (answer.contains("action") && answer.at("action") != action) continue;
         if (answer.contains("call") && answer.at("call") != call) continue;
+        const int rank = (answer.contains("call") ? 2 : 0) + (answer.contains("action") ? 1 : 0);
+        if (rank > chosen_rank) {
+            chosen = &answer;
+            chosen_rank = rank;
+        }
+    }
+    if (chosen != nullptr) {
+        const json& answer = *chosen;
         write_interleaved(*protocol::from_hex(answer.value("out", "")),
                           *protocol::from_hex(answer.value("err", "")),
                           answer.value("repeat", std::size_t{1}));
