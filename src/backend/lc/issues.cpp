@@ -8,6 +8,7 @@
 #include <limits>
 #include <utility>
 
+#include "backend/lc/at_file.h"
 #include "backend/lc/lc_backend.h"
 #include "records/strict_reader.h"
 
@@ -23,18 +24,6 @@ using records::UpdateIssue;
 
 // --- argument words ---------------------------------------------------------
 
-// An optional text adds its flag whenever it is present, even when empty:
-// lc reads an empty word as "clear it".
-void add(Words& words, std::string_view flag, const OptText& value) {
-    if (!value) return;
-    words.emplace_back(flag);
-    words.push_back(*value);
-}
-
-void add_flag(Words& words, std::string_view flag, bool on) {
-    if (on) words.emplace_back(flag);
-}
-
 std::string joined(const std::vector<std::string>& items) {
     std::string word;
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -47,12 +36,11 @@ std::string joined(const std::vector<std::string>& items) {
 // lc takes a list as one comma-joined word; an empty list is left out.
 void add_list(Words& words, std::string_view flag, const std::vector<std::string>& items) {
     if (items.empty()) return;
-    words.emplace_back(flag);
-    words.push_back(joined(items));
+    add_flag(words, flag, joined(items));
 }
 
 void add_priority(Words& words, const std::optional<std::int32_t>& priority) {
-    if (priority) add(words, "--priority", std::to_string(*priority));
+    if (priority) add_flag(words, "--priority", std::to_string(*priority));
 }
 
 // --- reading answers --------------------------------------------------------
@@ -129,72 +117,72 @@ Issue nested_issue(const Json& answer, std::string_view reference) {
 
 Words list_issues_words(const IssueListQuery& query) {
     Words words{"issue", "list"};
-    add(words, "--team", query.team);
-    add(words, "--assignee", query.assignee);
-    add(words, "--state", query.state);
-    add(words, "--exclude-state", query.exclude_state);
-    for (const auto& label : query.labels) add(words, "--label", label);
-    add(words, "--project", query.project);
-    add(words, "--cycle", query.cycle);
-    add(words, "--search", query.search);
-    add(words, "--order-by", query.order_by);
-    add_flag(words, "--include-archived", query.include_archived);
-    add_flag(words, "--show-completed", query.show_completed);
-    add(words, "--created-after", query.created_after);
-    add(words, "--created-before", query.created_before);
-    add(words, "--updated-after", query.updated_after);
-    add(words, "--updated-before", query.updated_before);
-    add(words, "--completed-after", query.completed_after);
-    add(words, "--completed-before", query.completed_before);
-    add(words, "--due-date", query.due_date);
-    add(words, "--due-date-after", query.due_date_after);
-    add(words, "--due-date-before", query.due_date_before);
-    add(words, "--limit", std::to_string(query.limit));
+    add_flag(words, "--team", query.team);
+    add_flag(words, "--assignee", query.assignee);
+    add_flag(words, "--state", query.state);
+    add_flag(words, "--exclude-state", query.exclude_state);
+    for (const auto& label : query.labels) add_flag(words, "--label", label);
+    add_flag(words, "--project", query.project);
+    add_flag(words, "--cycle", query.cycle);
+    add_flag(words, "--search", query.search);
+    add_flag(words, "--order-by", query.order_by);
+    add_switch(words, "--include-archived", query.include_archived);
+    add_switch(words, "--show-completed", query.show_completed);
+    add_flag(words, "--created-after", query.created_after);
+    add_flag(words, "--created-before", query.created_before);
+    add_flag(words, "--updated-after", query.updated_after);
+    add_flag(words, "--updated-before", query.updated_before);
+    add_flag(words, "--completed-after", query.completed_after);
+    add_flag(words, "--completed-before", query.completed_before);
+    add_flag(words, "--due-date", query.due_date);
+    add_flag(words, "--due-date-after", query.due_date_after);
+    add_flag(words, "--due-date-before", query.due_date_before);
+    add_limit(words, query.limit);
     return words;
 }
 
 Words create_issue_words(const NewIssue& issue, const OptText& description) {
     Words words{"issue", "create", "--team", issue.team, "--title", issue.title};
     // A new issue has no description to clear, so an empty one is not sent.
-    if (description && !description->empty()) add(words, "--description", description);
+    if (description && !description->empty()) add_flag(words, "--description", description);
     add_priority(words, issue.priority);
-    add(words, "--assignee", issue.assignee);
-    add(words, "--state", issue.state);
+    add_flag(words, "--assignee", issue.assignee);
+    add_flag(words, "--state", issue.state);
     add_list(words, "--labels", issue.labels);
-    add(words, "--project", issue.project);
-    add(words, "--cycle", issue.cycle);
-    add(words, "--due-date", issue.due_date);
-    add(words, "--parent", issue.parent);
+    add_flag(words, "--project", issue.project);
+    add_flag(words, "--cycle", issue.cycle);
+    add_flag(words, "--due-date", issue.due_date);
+    add_flag(words, "--parent", issue.parent);
     add_list(words, "--links", issue.links);
     return words;
 }
 
 Words update_issue_words(std::string_view id, const UpdateIssue& changes, const OptText& description) {
     Words words{"issue", "update", std::string(id)};
-    add(words, "--title", changes.title);
-    add(words, "--state", changes.state);
-    add(words, "--assignee", changes.assignee);
+    add_flag(words, "--title", changes.title);
+    add_flag(words, "--state", changes.state);
+    add_flag(words, "--assignee", changes.assignee);
     add_priority(words, changes.priority);
-    add(words, "--description", description);
+    add_flag(words, "--description", description);
     add_list(words, "--add-labels", changes.add_labels);
     add_list(words, "--remove-labels", changes.remove_labels);
     // Present but empty replaces the labels with none, so it is sent.
-    if (changes.labels) add(words, "--labels", joined(*changes.labels));
-    add(words, "--project", changes.project);
-    add(words, "--cycle", changes.cycle);
-    add(words, "--due-date", changes.due_date);
-    if (changes.estimate) add(words, "--estimate", estimate_word(*changes.estimate));
-    add(words, "--duplicate-of", changes.duplicate_of);
-    add(words, "--parent", changes.parent);
+    if (changes.labels) add_flag(words, "--labels", joined(*changes.labels));
+    add_flag(words, "--project", changes.project);
+    add_flag(words, "--cycle", changes.cycle);
+    add_flag(words, "--due-date", changes.due_date);
+    if (changes.estimate) add_flag(words, "--estimate", estimate_word(*changes.estimate));
+    add_flag(words, "--duplicate-of", changes.duplicate_of);
+    add_flag(words, "--parent", changes.parent);
     add_list(words, "--links", changes.links);
-    add(words, "--delegate", changes.delegate);
+    add_flag(words, "--delegate", changes.delegate);
     return words;
 }
 
 Words delete_issue_words(std::string_view id, bool archive, bool permanent) {
     Words words{"issue", "delete", std::string(id)};
-    add_flag(words, "--archive", archive);
-    add_flag(words, "--permanent", permanent);
+    add_switch(words, "--archive", archive);
+    add_switch(words, "--permanent", permanent);
     return words;
 }
 
@@ -210,9 +198,8 @@ std::string estimate_word(double estimate) {
 }
 
 Issue issue_from_lc_value(Json value) {
-    if (auto strict = records::decode_issue(value)) return std::move(*strict);
     // lc's own shape never carries the id where the record wants it.
-    return nested_issue(value, "");
+    return read_record(value, records::decode_issue, [](const Json& v) { return nested_issue(v, ""); });
 }
 
 IssueDetail issue_detail_from_lc_value(Json value, std::string_view id) {
@@ -251,6 +238,28 @@ Issue updated_issue(const Json& answer, std::string_view id) {
 
 // --- the operations ---------------------------------------------------------
 
+namespace {
+
+// The description to send: a file's text when the user typed "@" and its
+// path, the value as it is otherwise.
+Result<OptText> description_of(const OptText& description, ValueSource source) {
+    if (!description) return OptText{};
+    auto loaded = load_at_file(*description, source);
+    if (!loaded) return std::unexpected(std::move(loaded.error()));
+    return OptText{std::move(*loaded)};
+}
+
+Result<Issue> update(const LcBackend& lc, const std::string& id, const UpdateIssue& changes,
+                     ValueSource source) {
+    auto description = description_of(changes.description, source);
+    if (!description) return std::unexpected(std::move(description.error()));
+    auto answer = run_lc(lc, update_issue_words(id, changes, *description));
+    if (!answer) return std::unexpected(std::move(answer.error()));
+    return updated_issue(*answer, id);
+}
+
+}  // namespace
+
 Result<std::vector<Issue>> LcBackend::list_issues(const IssueListQuery& query) const {
     auto answer = run_lc(*this, list_issues_words(query));
     if (!answer) return std::unexpected(std::move(answer.error()));
@@ -263,6 +272,8 @@ Result<IssueDetail> LcBackend::get_issue(const std::string& id) const {
     auto answer = run_lc(*this, {"issue", "get", id});
     if (!answer) return std::unexpected(std::move(answer.error()));
     IssueDetail detail = issue_detail_from_lc_value(std::move(*answer), id);
+    // The comments always come from a run of their own, even when the issue
+    // answer held some.
     auto comments = run_lc(*this, {"comment", "list", id});
     if (!comments) return std::unexpected(std::move(comments.error()));
     detail.comments.clear();
@@ -272,30 +283,32 @@ Result<IssueDetail> LcBackend::get_issue(const std::string& id) const {
 }
 
 Result<Issue> LcBackend::create_issue(const NewIssue& issue) const {
-    OptText description = issue.description;
-    auto answer = run_lc(*this, create_issue_words(issue, description));
+    auto description = description_of(issue.description, ValueSource::CommandLine);
+    if (!description) return std::unexpected(std::move(description.error()));
+    auto answer = run_lc(*this, create_issue_words(issue, *description));
     if (!answer) return std::unexpected(std::move(answer.error()));
     return created_issue(*answer, issue);
 }
 
 Result<Issue> LcBackend::update_issue(const std::string& id, const UpdateIssue& changes) const {
-    auto answer = run_lc(*this, update_issue_words(id, changes, changes.description));
-    if (!answer) return std::unexpected(std::move(answer.error()));
-    return updated_issue(*answer, id);
+    return update(*this, id, changes, ValueSource::CommandLine);
 }
 
 Result<void> LcBackend::delete_issue(const std::string& id, bool archive, bool permanent) const {
     // The answer says nothing we keep, but it must still be one JSON value:
-    // an empty one means lc did not report the deletion.
+    // an empty one means lc did not confirm the deletion.
     auto answer = run_lc(*this, delete_issue_words(id, archive, permanent));
     if (!answer) return std::unexpected(std::move(answer.error()));
     return {};
 }
 
 Result<std::vector<Issue>> LcBackend::batch_update_issues(std::vector<IssueChange> changes) const {
+    // The pairs come from standard input, so a description there is sent as
+    // it stands and never names a file to read. The first failure ends the
+    // batch; the updates lc made before it stay made.
     std::vector<Issue> issues;
     for (const auto& [id, change] : changes) {
-        auto issue = update_issue(id, change);
+        auto issue = update(*this, id, change, ValueSource::StandardInput);
         if (!issue) return std::unexpected(std::move(issue.error()));
         issues.push_back(std::move(*issue));
     }

@@ -4,10 +4,13 @@
 
 #include <charconv>
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "backend/lc/lc_backend.h"
+#include "backend/lc/lc_test_support.h"
 #include "records/strict_reader.h"
 #include "records/writer.h"
 
@@ -237,6 +240,7 @@ constexpr std::string_view kLcAnswer =
     R"("state":{"name":"Todo","type":"unstarted"},"assignee":{"name":"Ann"},"team":{"key":"ENG"},)"
     R"("description":"d","createdAt":"c","updatedAt":"m","dueDate":"due",)"
     R"("state_name":"flat names are not the nested shape's"})";
+constexpr const char* kFlatStateName = "flat names are not the nested shape's";
 const Issue kLcIssue{.id = "i",
                      .identifier = "ENG-1",
                      .title = "T",
@@ -360,6 +364,145 @@ TEST(LcIssueReading, UpdateFallsBackToTheReferenceOnlyForAMissingIdOrIdentifier)
     EXPECT_EQ(updated_issue(parse("null"), "ENG-3"), (Issue{.id = "ENG-3", .identifier = "ENG-3"}));
     EXPECT_EQ(updated_issue(parse(R"({"id":"","identifier":null})"), "ENG-3"),
               (Issue{.id = "", .identifier = "ENG-3"}));
+}
+
+// --- the operations, run against the fake lc -----------------------------
+
+using testing::LcAnswer;
+using Runs = std::vector<Words>;
+
+const LcAnswer kFails{.err = "  no such issue\n", .exit_code = 1};
+const records::BackendError kFailed = records::LcFailed{"no such issue", 1};
+
+class LcIssueOperations : public LcTest {
+  protected:
+    // A file beside the fake's script, gone with it.
+    std::string write(const std::string& name, std::string_view text) const {
+        const auto path = fake.bin().parent_path() / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+};
+
+TEST_F(LcIssueOperations, ListReadsEveryNodeAndPassesTheProfileBeforeJson) {
+    fake.answer("issue", "list",
+                {.out = R"({"nodes":[{"identifier":"A-1"},)" + std::string(kLcAnswer) + "]}"});
+    for (const auto& profile : kProfiles) {
+        const auto issues = LcBackend(profile.profile).list_issues({.team = "ENG"});
+        // The second node carries every required key, so it reads strictly.
+        Issue strict{.id = "i", .identifier = "ENG-1", .title = "T", .priority = 2, .url = "u"};
+        strict.state_name = kFlatStateName;
+        strict.description = "d";
+        EXPECT_EQ(issues, (std::vector<Issue>{Issue{.identifier = "A-1"}, strict}));
+    }
+    Runs want;
+    for (const auto& profile : kProfiles)
+        want.push_back(with_tail({"issue", "list", "--team", "ENG", "--limit", "50"}, profile));
+    EXPECT_EQ(fake.args(), want);
+}
+
+TEST_F(LcIssueOperations, ListFailsWithLcsErrorAndNoIssues) {
+    fake.answer("issue", "list", kFails);
+    EXPECT_EQ(backend.list_issues({}), std::unexpected(kFailed));
+}
+
+TEST_F(LcIssueOperations, GetRunsIssueGetThenCommentListAndKeepsOnlyTheSecondRunsComments) {
+    fake.answer("issue", "get",
+                {.out = R"({"id":"i","identifier":"E-1","title":"T","priority":1,"url":"u",)"
+                        R"("comments":[{"id":"old","body":"strict","created_at":"t"}]})"});
+    fake.answer("comment", "list",
+                {.out = R"([{"id":"c1","body":"hi","createdAt":"t1","user":{"name":"Ann"}},5])"});
+    EXPECT_EQ(
+        backend.get_issue("E-1"),
+        (IssueDetail{.id = "i",
+                     .identifier = "E-1",
+                     .title = "T",
+                     .priority = 1,
+                     .url = "u",
+                     .comments = {Comment{.id = "c1", .body = "hi", .user_name = "Ann", .created_at = "t1"},
+                                  Comment{}}}));
+    EXPECT_EQ(fake.args(), (Runs{{"issue", "get", "E-1", "--json"}, {"comment", "list", "E-1", "--json"}}));
+}
+
+TEST_F(LcIssueOperations, GetFailsWhenItsSecondRunFails) {
+    fake.answer("issue", "get", {.out = "{}"}).answer("comment", "list", kFails);
+    EXPECT_EQ(backend.get_issue("E-1"), std::unexpected(kFailed));
+    EXPECT_EQ(fake.args().size(), 2u);
+}
+
+TEST_F(LcIssueOperations, GetSkipsTheSecondRunAfterAFailedFirst) {
+    fake.answer("issue", "get", kFails);
+    EXPECT_EQ(backend.get_issue("E-1"), std::unexpected(kFailed));
+    EXPECT_EQ(only_run(), (Words{"issue", "get", "E-1", "--json"}));
+}
+
+TEST_F(LcIssueOperations, CreateAndUpdateSendTheTextOfAnAtFileDescription) {
+    fake.answer("issue", "create", {.out = R"({"identifier":"E-9"})"})
+        .answer("issue", "update", {.out = "{}"});
+    const std::string notes = write("notes.md", "one line\n");
+    const std::string empty = write("empty.md", "");
+    EXPECT_TRUE(backend.create_issue({.team = "E", .title = "T", .description = "@" + notes}).has_value());
+    EXPECT_TRUE(
+        backend.create_issue({.team = "E", .title = "T", .description = " @" + empty + "\n"}).has_value());
+    EXPECT_TRUE(backend.update_issue("E-1", {.description = "@" + notes}).has_value());
+    EXPECT_TRUE(backend.update_issue("E-1", {.description = "@" + empty}).has_value());
+    EXPECT_EQ(
+        fake.args(),
+        (Runs{{"issue", "create", "--team", "E", "--title", "T", "--description", "one line\n", "--json"},
+              {"issue", "create", "--team", "E", "--title", "T", "--json"},
+              {"issue", "update", "E-1", "--description", "one line\n", "--json"},
+              {"issue", "update", "E-1", "--description", "", "--json"}}));
+}
+
+TEST_F(LcIssueOperations, AnAtFileThatCannotBeLoadedStopsBeforeLcRuns) {
+    const records::BackendError empty_path = records::Unavailable{"@file path is empty"};
+    EXPECT_EQ(backend.create_issue({.team = "E", .title = "T", .description = "@"}),
+              std::unexpected(empty_path));
+    EXPECT_EQ(backend.update_issue("E-1", {.description = " @ "}), std::unexpected(empty_path));
+    const auto missing = backend.update_issue("E-1", {.description = "@" + write("x", "") + ".missing"});
+    ASSERT_FALSE(missing.has_value());
+    EXPECT_TRUE(missing.error().is<records::Io>()) << missing.error().message();
+    EXPECT_TRUE(fake.args().empty());
+}
+
+TEST_F(LcIssueOperations, DeleteNeedsOneJsonValueBackButKeepsNothingOfIt) {
+    fake.answer("issue", "delete", {.out = R"({"success":true})"}, 0)
+        .answer("issue", "delete", {.out = " \n"}, 1);
+    EXPECT_TRUE(backend.delete_issue("E-1", true, false).has_value());
+    const auto empty = backend.delete_issue("E-2", false, true);
+    ASSERT_FALSE(empty.has_value());
+    EXPECT_TRUE(empty.error().is<records::JsonParse>()) << empty.error().message();
+    EXPECT_EQ(fake.args(), (Runs{{"issue", "delete", "E-1", "--archive", "--json"},
+                                 {"issue", "delete", "E-2", "--permanent", "--json"}}));
+}
+
+TEST_F(LcIssueOperations, BatchRunsOneUpdatePerPairAndStopsAtTheFirstFailure) {
+    fake.answer("issue", "update", {.out = R"({"id":"a","title":"first"})"}, 0)
+        .answer("issue", "update", kFails, 1)
+        .answer("issue", "update", {.out = "{}"});
+    const std::vector<IssueChange> pairs{
+        {"E-1", {.title = "one"}}, {"E-2", {.title = "two"}}, {"E-3", {.title = "three"}}};
+    EXPECT_EQ(backend.batch_update_issues(pairs), std::unexpected(kFailed));
+    EXPECT_EQ(fake.args(), (Runs{{"issue", "update", "E-1", "--title", "one", "--json"},
+                                 {"issue", "update", "E-2", "--title", "two", "--json"}}));
+}
+
+TEST_F(LcIssueOperations, BatchGivesEveryIssueInOrderAndRunsNothingForNoPairs) {
+    fake.answer("issue", "update", {.out = "{}"});
+    EXPECT_EQ(backend.batch_update_issues({}), std::vector<Issue>{});
+    EXPECT_TRUE(fake.args().empty());
+    EXPECT_EQ(backend.batch_update_issues({{"E-1", {}}, {"E-3", {}}}),
+              (std::vector<Issue>{Issue{.id = "E-1", .identifier = "E-1"},
+                                  Issue{.id = "E-3", .identifier = "E-3"}}));
+}
+
+TEST_F(LcIssueOperations, BatchSendsAnAtDescriptionAsItStands) {
+    // Batch pairs come from standard input, which must not make the program
+    // read and send a file of its choosing.
+    fake.answer("issue", "update", {.out = "{}"});
+    const std::string secret = "@" + write("secret", "the key\n");
+    EXPECT_TRUE(backend.batch_update_issues({{"E-1", {.description = secret}}}).has_value());
+    EXPECT_EQ(only_run(), (Words{"issue", "update", "E-1", "--description", secret, "--json"}));
 }
 
 }  // namespace
