@@ -6,6 +6,7 @@
 #include "app/auth_source.h"
 #include "backend/graphql/curl_client.h"
 #include "backend/graphql/graphql_backend.h"
+#include "backend/lc/lc_backend.h"
 
 namespace vl::app {
 
@@ -108,9 +109,9 @@ backend::Result<std::unique_ptr<backend::Backend>> make_graphql_backend() {
 }  // namespace
 
 backend::Result<std::unique_ptr<backend::Backend>> make_backend(std::string_view name,
-                                                                const std::optional<std::string>&) {
+                                                                const std::optional<std::string>& profile) {
     if (name == "graphql") return make_graphql_backend();
-    if (name == "lc") return std::unexpected(records::Unavailable{"the lc backend is not yet implemented"});
+    if (name == "lc") return std::make_unique<backend::lc::LcBackend>(profile);
     return std::unexpected(records::Unavailable{"unknown backend: " + std::string(name)});
 }
 
