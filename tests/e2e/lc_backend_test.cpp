@@ -1,0 +1,190 @@
+// The lc backend seen from outside: the program run with
+// VORREL_LINEAR_BACKEND=lc and the fake lc first on its PATH.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "e2e/harness.h"
+#include "fakes/fake_lc.h"
+
+namespace vl::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FakeLc;
+using testing::LcAnswer;
+using ::testing::StartsWith;
+using Words = std::vector<std::string>;
+
+constexpr const char* kIssue =
+    R"({"id": "i1", "identifier": "ENG-1", "title": "T", "priority": 0, "url": "u"})";
+constexpr const char* kNotFound = "error: `lc` not found on PATH. Install with: npm install -g @linear/cli\n";
+
+class LcBackend : public ::testing::Test {
+  protected:
+    void SetUp() override { FakeLc::install(sandbox_.bin()); }
+
+    Outcome run_words(Words words, std::string stdin_text = "") const {
+        std::map<std::string, std::optional<std::string>> env{{"VORREL_LINEAR_BACKEND", "lc"}};
+        for (const auto& [name, value] : fake_.environment()) env[name] = value;
+        return run(sandbox_,
+                   {.words = std::move(words), .env = std::move(env), .stdin_text = std::move(stdin_text)});
+    }
+    // An issue create whose lc run gives `answer`.
+    Outcome create_answered(const LcAnswer& answer) {
+        fake_.answer("issue", "create", answer, static_cast<int>(fake_.calls().size()));
+        return run_words({"issue", "create", "--team", "ENG", "--title", "T"});
+    }
+
+    Sandbox sandbox_;
+    FakeLc fake_;
+};
+
+TEST_F(LcBackend, ProfileWordsComeBeforeJsonWhichIsLast) {
+    fake_.answer("issue", "create", {.out = kIssue}).answer_any("doctor", {.out = "ok"});
+    const struct {
+        Words profile_words;  // as typed, before or after the command
+        Words passed;         // what lc gets before "--json"
+    } table[] = {
+        {{}, {}},
+        {{"-P", "work"}, {"--profile", "work"}},
+        {{"--profile", ""}, {"--profile", ""}},
+        {{"-P", ""}, {"--profile", ""}},
+    };
+    std::vector<Words> want;
+    for (const auto& row : table) {
+        Words create = {"issue", "create", "--team", "ENG", "--title", "T"};
+        create.insert(create.end(), row.profile_words.begin(), row.profile_words.end());
+        EXPECT_EQ(run_words(create).status, 0);
+        Words doctor = row.profile_words;
+        doctor.insert(doctor.end(), {"doctor", "run"});
+        EXPECT_EQ(run_words(doctor), (Outcome{"[PASS] lc doctor: ok\n", "", 0}));
+
+        Words passed = {"issue", "create", "--team", "ENG", "--title", "T"};
+        passed.insert(passed.end(), row.passed.begin(), row.passed.end());
+        passed.emplace_back("--json");
+        want.push_back(passed);
+        Words doctor_passed = {"doctor"};
+        doctor_passed.insert(doctor_passed.end(), row.passed.begin(), row.passed.end());
+        want.push_back(doctor_passed);
+    }
+    EXPECT_EQ(fake_.args(), want);
+}
+
+TEST_F(LcBackend, LcRunsWithAnEmptyStandardInputAndDefaultBrokenPipe) {
+    fake_.answer("issue", "create", {.out = kIssue});
+    EXPECT_EQ(
+        run_words({"issue", "create", "--team", "ENG", "--title", "T"}, "the program's input, not lc's\n")
+            .status,
+        0);
+    const auto calls = fake_.calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_TRUE(calls[0].stdin_at_eof);
+    // The program ignores SIGPIPE itself; lc must not inherit that.
+    EXPECT_TRUE(calls[0].sigpipe_default);
+}
+
+TEST_F(LcBackend, FailuresOfLcBecomeErrorsWithTheirStatus) {
+    EXPECT_EQ(create_answered({.out = kIssue, .err = "  team ENG not found\n", .exit_code = 2}),
+              (Outcome{"", "error: `lc` exited with code 2: team ENG not found\n", 1}));
+    EXPECT_EQ(create_answered({.out = kIssue, .err = "half done\n", .signal = SIGKILL}),
+              (Outcome{"", "error: `lc` exited with code -1: half done\n", 1}));
+    for (const char* out : {"", "  \n", "{} {}", "[1]\n[2]\n"}) {
+        const Outcome outcome = create_answered({.out = out});
+        EXPECT_EQ(outcome.status, 2) << out;
+        EXPECT_THAT(outcome.err, StartsWith("error: JSON parse error: ")) << out;
+        EXPECT_EQ(outcome.out, "") << out;
+    }
+}
+
+TEST_F(LcBackend, AMissingOrUnrunnableLc) {
+    fs::remove(sandbox_.bin() / "lc");
+    EXPECT_EQ(run_words({"issue", "create", "--team", "ENG", "--title", "T"}), (Outcome{"", kNotFound, 1}));
+    EXPECT_EQ(run_words({"doctor", "run"}), (Outcome{"", kNotFound, 1}));
+
+    sandbox_.write("bin/lc", "#!/bin/sh\necho '{}'\n", fs::perms(0644));
+    EXPECT_EQ(run_words({"issue", "create", "--team", "ENG", "--title", "T"}),
+              (Outcome{"", "error: io error: Permission denied (os error 13)\n", 1}));
+}
+
+TEST_F(LcBackend, AMebibyteOnEachPipeFinishes) {
+    fake_.answer_any("doctor",
+                     {.out = std::string(1024, 'o'), .err = std::string(1024, 'e'), .repeat = 1024});
+    EXPECT_EQ(run_words({"doctor", "run"}),
+              (Outcome{"[PASS] lc doctor: " + std::string(1 << 20, 'o') + "\n", "", 0}));
+}
+
+TEST_F(LcBackend, DoctorShowsLcsOwnVerdict) {
+    fake_.answer("doctor", "", {.out = "\n  all good\n"}, 0)
+        .answer("doctor", "", {.out = "ignored", .err = "token expired\n", .exit_code = 1}, 1);
+    EXPECT_EQ(run_words({"doctor", "run"}), (Outcome{"[PASS] lc doctor: all good\n", "", 0}));
+    EXPECT_EQ(run_words({"doctor", "run"}), (Outcome{"[FAIL] lc doctor: token expired\n", "", 1}));
+}
+
+TEST_F(LcBackend, AtFileDescriptionsAreCheckedBeforeLcRuns) {
+    fake_.answer("issue", "create", {.out = kIssue});
+    const fs::path home = sandbox_.home();
+    sandbox_.write("note.md", "from a file\n");
+    fs::create_symlink(home / "note.md", home / "link.md");
+    sandbox_.write("limit", std::string(1048576, 'a'));
+    sandbox_.write("over", std::string(1048577, 'a'));
+    sandbox_.write("nul", std::string("a\0b", 3));
+    sandbox_.write("latin1", "caf\xE9");
+    const std::string at = "@" + home.string() + "/";
+
+    const struct {
+        std::string description;
+        Outcome want;
+    } refusals[] = {
+        {at + "link.md",
+         {"",
+          "error: backend unavailable: refusing to follow symlink " + home.string() +
+              "/link.md (pass --follow-symlinks to override)\n",
+          6}},
+        {at + "over",
+         {"",
+          "error: backend unavailable: @file " + home.string() + "/over is 1048577 bytes; max is 1048576\n",
+          6}},
+        {at + "nul",
+         {"",
+          "error: backend unavailable: @file " + home.string() +
+              "/nul contains a null byte; refusing binary input\n",
+          6}},
+        {at + "latin1",
+         {"", "error: backend unavailable: @file " + home.string() + "/latin1 is not valid UTF-8\n", 6}},
+        {" @ ", {"", "error: backend unavailable: @file path is empty\n", 6}},
+        {at + "missing", {"", "error: io error: No such file or directory (os error 2)\n", 1}},
+        // Accepted, but no single argument of a program may be that long.
+        {at + "limit", {"", "error: io error: Argument list too long (os error 7)\n", 1}},
+    };
+    for (const auto& row : refusals) {
+        EXPECT_EQ(
+            run_words({"issue", "create", "--team", "ENG", "--title", "T", "--description", row.description}),
+            row.want)
+            << row.description;
+    }
+    EXPECT_TRUE(fake_.calls().empty());
+
+    EXPECT_EQ(run_words({"issue", "create", "--team", "ENG", "--title", "T", "--description",
+                         " " + at + "note.md\n"})
+                  .status,
+              0);
+    EXPECT_EQ(fake_.args(), (std::vector<Words>{{"issue", "create", "--team", "ENG", "--title", "T",
+                                                 "--description", "from a file\n", "--json"}}));
+}
+
+TEST_F(LcBackend, BatchDescriptionsFromStandardInputNeverNameAFile) {
+    fake_.answer("issue", "update", {.out = kIssue});
+    const fs::path secret = sandbox_.write(".linearctl/config.json", R"({"currentKey": "lin_api_secret"})");
+    const std::string line = R"({"id": "ENG-1", "description": "@)" + secret.string() +
+                             R"(", "add_labels": [], "remove_labels": [], "links": []})";
+    EXPECT_EQ(run_words({"issue", "batch"}, line + "\n").status, 0);
+    EXPECT_EQ(
+        fake_.args(),
+        (std::vector<Words>{{"issue", "update", "ENG-1", "--description", "@" + secret.string(), "--json"}}));
+}
+
+}  // namespace
+}  // namespace vl::e2e
