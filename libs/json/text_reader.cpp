@@ -78,24 +78,6 @@ int hex_value(unsigned char c) {
     return -1;
 }
 
-void put_utf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 // The power of ten of the leading digit of a well-formed JSON number; only
 // asked when a conversion left the range of a double, to tell a number too
 // large from one too small to be anything but zero.
@@ -358,7 +340,7 @@ class Reader {
         STRICTJSON_TRY(hex4(high));
         if (high >= 0xDC00 && high <= 0xDFFF) return at_here(kLoneSurrogate);
         if (high < 0xD800 || high > 0xDBFF) {
-            put_utf8(out, high);
+            unicode::append_code_point(out, static_cast<unicode::CodePoint>(high));
             return {};
         }
         for (char expected : {'\\', 'u'}) {
@@ -368,7 +350,9 @@ class Reader {
         std::uint16_t low = 0;
         STRICTJSON_TRY(hex4(low));
         if (low < 0xDC00 || low > 0xDFFF) return at_here(kLoneSurrogate);
-        put_utf8(out, ((static_cast<char32_t>(high - 0xD800) << 10) | (low - 0xDC00)) + 0x10000);
+        unicode::append_code_point(
+            out, static_cast<unicode::CodePoint>(
+                     ((static_cast<char32_t>(high - 0xD800) << 10) | (low - 0xDC00)) + 0x10000));
         return {};
     }
 

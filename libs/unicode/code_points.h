@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "unicode/properties.h"
@@ -25,6 +26,9 @@ inline constexpr CodePoint kIllFormed = -1;
 // every following byte that could still have continued it, at least one
 // byte in all (Unicode's "substitution of maximal subparts").
 CodePoint next_code_point(std::string_view text, std::size_t& i);
+
+// Appends the UTF-8 form of `c`, a code point of 0..0x10FFFF.
+void append_code_point(std::string& out, CodePoint c);
 
 // Whether `text` is well-formed UTF-8 throughout: next_code_point never
 // gives kIllFormed on it.

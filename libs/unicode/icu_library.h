@@ -1,10 +1,11 @@
-// The two ICU functions the character properties need, taken from ICU's
+// The ICU functions the character properties need, taken from ICU's
 // common library loaded at run time rather than linked: linking it makes
 // every run load it and its data library, some 4 ms, while most runs never
 // see a character beyond ASCII.
 #pragma once
 
 #include <unicode/uchar.h>
+#include <unicode/ustring.h>
 
 #include <expected>
 #include <string>
@@ -15,6 +16,7 @@ namespace unicode {
 struct IcuApi {
     decltype(&::u_charType) char_type;
     decltype(&::u_hasBinaryProperty) has_binary_property;
+    decltype(&::u_strToLower) str_to_lower;
 };
 
 // The library whose headers this is built with; its functions carry the
@@ -30,5 +32,10 @@ std::expected<IcuApi, std::string> load_icu(std::string_view library = kIcuLibra
 // unassigned and has no binary property, as ICU says of code points it
 // knows nothing about.
 IcuApi icu_stand_in();
+
+// The ICU of this process: loaded the first time it is asked for, safe from
+// any thread. Should loading fail, standard error gets one warning naming the
+// cause and the stand-in answers from then on.
+const IcuApi& process_icu();
 
 }  // namespace unicode

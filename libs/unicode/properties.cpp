@@ -60,24 +60,12 @@ constexpr auto kAscii = [] {
     return table;
 }();
 
-const IcuApi& icu() {
-    static const IcuApi api = [] {
-        auto loaded = load_icu();
-        if (loaded) return *loaded;
-        const std::string warning = "warning: ICU could not be loaded (" + loaded.error() +
-                                    "); characters beyond ASCII are taken for unassigned ones\n";
-        std::fputs(warning.c_str(), stderr);
-        return icu_stand_in();
-    }();
-    return api;
-}
-
 }  // namespace
 
 UCharCategory general_category(CodePoint c) {
     if (c >= 0 && c < kAsciiEnd) return static_cast<UCharCategory>(kAscii[c].category);
     if (c < 0 || c >= kCodePointEnd) return U_UNASSIGNED;
-    return static_cast<UCharCategory>(icu().char_type(c));
+    return static_cast<UCharCategory>(process_icu().char_type(c));
 }
 
 bool has_property(CodePoint c, Property property) {
@@ -92,7 +80,7 @@ bool has_property(CodePoint c, Property property) {
         }
     }
     if (c < 0 || c >= kCodePointEnd) return false;
-    return icu().has_binary_property(c, static_cast<UProperty>(property)) != 0;
+    return process_icu().has_binary_property(c, static_cast<UProperty>(property)) != 0;
 }
 
 }  // namespace unicode

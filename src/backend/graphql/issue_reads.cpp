@@ -1,10 +1,139 @@
 // Listing issues and getting one with its comments.
+#include <algorithm>
+#include <string_view>
+
 #include "backend/graphql/graphql_backend.h"
+#include "backend/graphql/mappers.h"
+#include "backend/graphql/request.h"
+#include "unicode/lower_case.h"
 
 namespace vl::backend::graphql {
 
-Result<std::vector<records::Issue>> GraphqlBackend::list_issues(const IssueListQuery&) const { return std::unexpected(records::Unavailable{"not yet implemented"}); }
+namespace {
 
-Result<records::IssueDetail> GraphqlBackend::get_issue(const std::string&) const { return std::unexpected(records::Unavailable{"not yet implemented"}); }
+using Json = nlohmann::json;
+
+constexpr std::string_view kListIssues = R"(
+            query ListIssues($first: Int!, $filter: IssueFilter, $includeArchived: Boolean) {
+              issues(first: $first, filter: $filter, includeArchived: $includeArchived) {
+                nodes {
+                  id identifier title priority url
+                  description
+                  createdAt
+                  updatedAt
+                  dueDate
+                  state { name type }
+                  assignee { name }
+                  team { key }
+                }
+                pageInfo { hasNextPage endCursor }
+              }
+            }
+        )";
+
+constexpr std::string_view kGetIssue = R"(
+            query GetIssue($id: String!) {
+              issue(id: $id) {
+                id identifier title description priority url
+                state { name type }
+                assignee { name }
+                team { key }
+                comments(first: 50) {
+                  nodes { id body createdAt user { name } }
+                }
+              }
+            }
+        )";
+
+// A comparator object holding each bound that is given: {"gt": ..., "lt": ...}.
+void add_range(Json& filter, const char* key,
+               std::initializer_list<std::pair<const char*, const OptText*>> bounds) {
+    Json comparator = Json::object();
+    for (const auto& [op, value] : bounds) {
+        if (*value) comparator[op] = **value;
+    }
+    if (!comparator.empty()) filter[key] = std::move(comparator);
+}
+
+// An id when the text is one, else a name.
+Json id_or_name(const std::string& text) {
+    return {{is_uuid(text) ? "id" : "name", {{"eq", text}}}};
+}
+
+bool matches_search(const records::Issue& issue, const std::string& lowered) {
+    return unicode::to_lower(issue.title).find(lowered) != std::string::npos ||
+           unicode::to_lower(issue.identifier).find(lowered) != std::string::npos;
+}
+
+}  // namespace
+
+Result<std::vector<records::Issue>> GraphqlBackend::list_issues(const IssueListQuery& query) const {
+    Json filter = Json::object();
+    if (query.team) filter["team"] = {{"key", {{"eq", *query.team}}}};
+    if (query.assignee) {
+        auto id = resolve_user_id(*query.assignee);
+        if (!id) return std::unexpected(std::move(id.error()));
+        filter["assignee"] = *id ? Json{{"id", {{"eq", **id}}}} : Json{{"name", {{"eq", *query.assignee}}}};
+    }
+    Json state = Json::object();
+    if (query.state) state["eq"] = *query.state;
+    if (query.exclude_state) state["neq"] = *query.exclude_state;
+    if (!state.empty()) filter["state"] = {{"name", std::move(state)}};
+    if (!query.labels.empty()) filter["labels"] = {{"name", {{"in", query.labels}}}};
+    if (query.project) filter["project"] = id_or_name(*query.project);
+    if (query.cycle) filter["cycle"] = id_or_name(*query.cycle);
+    add_range(filter, "createdAt", {{"gt", &query.created_after}, {"lt", &query.created_before}});
+    add_range(filter, "updatedAt", {{"gt", &query.updated_after}, {"lt", &query.updated_before}});
+    add_range(filter, "completedAt", {{"gt", &query.completed_after}, {"lt", &query.completed_before}});
+    add_range(filter, "dueDate",
+              {{"eq", &query.due_date}, {"gt", &query.due_date_after}, {"lt", &query.due_date_before}});
+
+    Json variables{{"first", std::max<std::uint32_t>(query.limit, 1)},
+                   {"filter", std::move(filter)},
+                   {"includeArchived", query.include_archived}};
+    auto data = graphql_request(*this, kListIssues, std::move(variables));
+    if (!data) return std::unexpected(std::move(data.error()));
+
+    std::vector<records::Issue> issues;
+    if (const auto* nodes = array_at(*data, "/issues/nodes")) {
+        issues.reserve(nodes->size());
+        for (const Json& node : *nodes) issues.push_back(issue_from_node(node));
+    }
+    if (query.search) {
+        const std::string lowered = unicode::to_lower(*query.search);
+        std::erase_if(issues, [&](const records::Issue& issue) { return !matches_search(issue, lowered); });
+    }
+    if (!query.show_completed) {
+        std::erase_if(issues, [](const records::Issue& issue) { return issue.state_type == "completed"; });
+    }
+    return issues;
+}
+
+Result<records::IssueDetail> GraphqlBackend::get_issue(const std::string& id) const {
+    auto data = graphql_request(*this, kGetIssue, Json{{"id", id}});
+    if (!data) return std::unexpected(std::move(data.error()));
+    const Json* issue = record_at(*data, "/issue");
+    if (issue == nullptr) return std::unexpected(records::NotFound{id});
+
+    const records::Issue fields = issue_from_node(*issue);
+    records::IssueDetail detail{
+        .id = text_at(*issue, "/id").value_or(id),
+        .identifier = text_at(*issue, "/identifier").value_or(id),
+        .title = fields.title,
+        .description = fields.description,
+        .priority = fields.priority,
+        .url = fields.url,
+        .state_name = fields.state_name,
+        .state_type = fields.state_type,
+        .assignee_name = fields.assignee_name,
+        .team_key = fields.team_key,
+        .comments = {},
+    };
+    if (const auto* comments = array_at(*issue, "/comments/nodes")) {
+        detail.comments.reserve(comments->size());
+        for (const Json& node : *comments) detail.comments.push_back(comment_from_node(node, ""));
+    }
+    return detail;
+}
 
 }  // namespace vl::backend::graphql

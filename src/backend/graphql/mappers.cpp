@@ -74,6 +74,11 @@ records::OptText text_at(const Json& value, std::string_view pointer) {
     return found->get_ref<const Json::string_t&>();
 }
 
+const Json* record_at(const Json& value, std::string_view pointer) {
+    const Json* found = value_at(value, pointer);
+    return found == nullptr || found->is_null() ? nullptr : found;
+}
+
 const Json::array_t* array_at(const Json& value, std::string_view pointer) {
     const Json* found = value_at(value, pointer);
     return found != nullptr && found->is_array() ? &found->get_ref<const Json::array_t&>() : nullptr;

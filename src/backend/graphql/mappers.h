@@ -16,6 +16,9 @@ namespace vl::backend::graphql {
 const nlohmann::json* value_at(const nlohmann::json& value, std::string_view pointer);
 // The text at the pointer when it is a JSON string, else nothing.
 records::OptText text_at(const nlohmann::json& value, std::string_view pointer);
+// The value at the pointer unless it is missing or null: the record of a
+// get answer, where null means nobody has that id.
+const nlohmann::json* record_at(const nlohmann::json& value, std::string_view pointer);
 // The array at the pointer, or nothing when it is missing or not an array.
 const nlohmann::json::array_t* array_at(const nlohmann::json& value, std::string_view pointer);
 

@@ -47,12 +47,6 @@ constexpr std::string_view kGetUser = R"(
             }
         )";
 
-// A get answer's record: missing, or null, is nobody.
-const Json* found_record(const Json& data, std::string_view pointer) {
-    const Json* record = value_at(data, pointer);
-    return record == nullptr || record->is_null() ? nullptr : record;
-}
-
 template <class R>
 std::vector<R> map_array(const Json& data, std::string_view pointer, R (*map)(const Json&)) {
     std::vector<R> out;
@@ -80,7 +74,7 @@ Result<records::Team> GraphqlBackend::get_team(const std::string& id_or_key) con
     if (is_uuid(id_or_key)) {
         auto data = graphql_request(*this, kGetTeam, Json{{"id", id_or_key}});
         if (!data) return std::unexpected(std::move(data.error()));
-        const Json* team = found_record(*data, "/team");
+        const Json* team = record_at(*data, "/team");
         if (team == nullptr) return std::unexpected(records::NotFound{id_or_key});
         return records::forgiving_team(*team);
     }
@@ -121,7 +115,7 @@ Result<records::User> GraphqlBackend::get_user(const std::string& user) const {
     }
     auto data = graphql_request(*this, kGetUser, Json{{"id", *id}});
     if (!data) return std::unexpected(std::move(data.error()));
-    const Json* found = found_record(*data, "/user");
+    const Json* found = record_at(*data, "/user");
     if (found == nullptr) return std::unexpected(records::NotFound{user});
     return records::forgiving_user(*found);
 }

@@ -12,6 +12,9 @@
 
 namespace vl::testing {
 
+// An id as Linear writes them: is_uuid holds for it.
+inline constexpr const char* kSomeUuid = "123e4567-e89b-12d3-a456-426614174000";
+
 struct ScriptedBackend {
     std::shared_ptr<ScriptedHttpClient> http = std::make_shared<ScriptedHttpClient>();
     backend::graphql::GraphqlBackend backend{http, "key"};
