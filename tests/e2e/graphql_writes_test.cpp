@@ -15,6 +15,7 @@
 
 #include "cli/output_format.h"
 #include "e2e/harness.h"
+#include "fakes/fake_lc.h"
 #include "fakes/fake_linear_server.h"
 #include "records/writer.h"
 #include "render/issue_output.h"
@@ -531,6 +532,32 @@ TEST_F(GraphqlWrites, CreateAndUpdateLeaveAPrivateReplayRecordOfTheWordsAsTyped)
     }
     EXPECT_EQ(mode_of(replay_root()), 0700u);
     EXPECT_EQ(mode_of(replay_root().parent_path()), 0700u);
+}
+
+TEST_F(GraphqlWrites, UnderLcTheRecordNamesTheLcBackend) {
+    testing::FakeLc lc;
+    testing::FakeLc::install(sandbox_.bin());
+    lc.answer("issue", "create",
+              {.out = R"({"id":"i","identifier":"ENG-5","title":"t","priority":0,"url":"u"})"});
+    lc.answer("issue", "update",
+              {.out = R"({"id":"i","identifier":"ENG-5","title":"t","priority":0,"url":"u"})"});
+    std::map<std::string, std::optional<std::string>> env{{"VORREL_LINEAR_BACKEND", "lc"}};
+    for (const auto& [name, value] : lc.environment()) env.emplace(name, value);
+    ASSERT_EQ(run_words({"issue", "create", "--team", "ENG", "--title", "t"}, "", env).status, 0);
+    ASSERT_EQ(run_words({"issue", "update", "ENG-5", "--estimate", "2.5"}, "", env).status, 0);
+    EXPECT_THAT(server_.requests(), IsEmpty());
+
+    const std::vector<fs::path> files = replay_files();
+    ASSERT_EQ(files.size(), 2u);
+    std::vector<std::string> targets;
+    for (const fs::path& file : files) {
+        const json record = json::parse(*sandbox_.read(fs::relative(file, sandbox_.home()).string()));
+        EXPECT_EQ(record["backend"], "lc");
+        EXPECT_EQ(record["steps"][0]["backend"], "lc");
+        targets.push_back(record["canonical"][1].get<std::string>() + " " +
+                          record["args"][0].get<std::string>());
+    }
+    EXPECT_THAT(targets, ::testing::UnorderedElementsAre("create ENG-5", "update ENG-5"));
 }
 
 TEST_F(GraphqlWrites, WithoutHomeTheCommandsSucceedAndLeaveNoRecord) {
