@@ -7,3 +7,8 @@ target_link_libraries(vl_fakes PUBLIC nlohmann_json::nlohmann_json ZLIB::ZLIB Th
 
 add_executable(fake_linear_server ${CMAKE_CURRENT_SOURCE_DIR}/fakes/fake_linear_server/main.cpp)
 target_link_libraries(fake_linear_server PRIVATE vl_fakes)
+
+# The fake 1Password tool, which tests/fakes/fake_op.h links in as "op".
+add_executable(fake_op ${CMAKE_CURRENT_SOURCE_DIR}/fakes/fake_op/op.cpp)
+target_compile_definitions(vl_fakes PRIVATE VL_FAKE_OP_PATH="$<TARGET_FILE:fake_op>")
+add_dependencies(vl_fakes fake_op)
