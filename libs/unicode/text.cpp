@@ -36,19 +36,25 @@ std::string to_valid_utf8(std::string_view text) {
 }
 
 std::string_view trim_white_space(std::string_view text) {
-    // One pass forward: the first and the last character that is not white
-    // space bound the result.
-    std::size_t begin = text.size();
-    std::size_t end = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t start = i;
-        const CodePoint c = next_code_point(text, i);
-        if (c == kIllFormed || !has_property(c, Property::white_space)) {
-            if (begin == text.size()) begin = start;
-            end = i;
-        }
+    // Only the ends are looked at, however long the text between them.
+    auto is_white = [](CodePoint c) { return c != kIllFormed && has_property(c, Property::white_space); };
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        std::size_t next = begin;
+        if (!is_white(next_code_point(text, next))) break;
+        begin = next;
     }
-    return begin < end ? text.substr(begin, end - begin) : text.substr(0, 0);
+    std::size_t end = text.size();
+    while (end > begin) {
+        // The last character starts at the last byte that is no trail byte:
+        // decoding never takes such a byte into an earlier sequence.
+        std::size_t start = end - 1;
+        while (start > begin && end - start < 4 && is_trail_byte(text[start])) --start;
+        std::size_t next = start;
+        if (!is_white(next_code_point(text.substr(0, end), next)) || next != end) break;
+        end = start;
+    }
+    return text.substr(begin, end - begin);
 }
 
 }  // namespace unicode

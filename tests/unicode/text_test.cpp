@@ -76,6 +76,37 @@ TEST(TrimWhiteSpace, CutsEveryWhiteSpaceCharacterAtBothEndsOnly) {
     }
 }
 
+// ICU's reading: the first and the last character that is no white space.
+std::string_view icu_trimmed(std::string_view text) {
+    const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int32_t>(text.size());
+    std::size_t begin = text.size(), end = 0;
+    for (std::int32_t i = 0; i < length;) {
+        const std::int32_t start = i;
+        UChar32 c;
+        U8_NEXT(s, i, length, c);
+        if (c < 0 || !u_isUWhiteSpace(c)) {
+            begin = std::min(begin, static_cast<std::size_t>(start));
+            end = static_cast<std::size_t>(i);
+        }
+    }
+    return begin < end ? text.substr(begin, end - begin) : text.substr(0, 0);
+}
+
+TEST(TrimWhiteSpace, AgreesWithIcuOnMixturesOfWhiteSpaceAndBrokenSequences) {
+    // Pieces that end or start in the middle of one another's sequences.
+    const std::string pieces[] = {
+        " ",    "\n",   "\xC2\x85",     "\xC2\xA0", "\xE2\x80\xA8", "\xE3\x80\x80", "\xE2\x80",    "\x80",
+        "\xA8", "\xC2", "\xF0\x90\x80", "x",        "\xED\xA0",     "\xF4\x90",     "\xE1\x9A\x80"};
+    std::mt19937 random(7);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+    for (int round = 0; round < 50000; ++round) {
+        std::string text;
+        for (int k = round % 7; k > 0; --k) text += pieces[pick(random)];
+        ASSERT_EQ(trim_white_space(text), icu_trimmed(text));
+    }
+}
+
 TEST(TrimWhiteSpace, EdgeCases) {
     EXPECT_EQ(trim_white_space(""), "");
     EXPECT_EQ(trim_white_space(" \t\n\xE3\x80\x80 "), "");  // U+3000 only
