@@ -27,15 +27,15 @@ class FileDescriptor {
     int fd_;
 };
 
-records::BackendError refusal(std::string text) {
+records::Unavailable refusal(std::string text) {
     return records::Unavailable{std::move(text)};
 }
 
-records::BackendError system_error(int error_number) {
+records::Io system_error(int error_number) {
     return records::Io::from_errno(error_number);
 }
 
-records::BackendError too_large(std::string_view path, std::size_t size) {
+records::Unavailable too_large(std::string_view path, std::size_t size) {
     return refusal("@file " + std::string(path) + " is " + std::to_string(size) + " bytes; max is " +
                    std::to_string(kAtFileLimit));
 }
