@@ -82,6 +82,17 @@ json created(std::string_view identifier) {
 json updated(std::string_view identifier) {
     return {{"issueUpdate", {{"success", true}, {"issue", issue_node(identifier)}}}};
 }
+json fetched(std::string_view state) {
+    return {{"issue",
+             {{"id", "id-ENG-7"},
+              {"identifier", "ENG-7"},
+              {"title", "t"},
+              {"priority", 0},
+              {"url", "u"},
+              {"state", {{"name", state}, {"type", "backlog"}}},
+              {"comments", {{"nodes", json::array()}}}}}};
+}
+
 std::string change_output(std::string_view prefix, std::string_view identifier) {
     return std::string(prefix) + records::to_pretty_json(issue_record(identifier)) + "\n";
 }
@@ -331,6 +342,29 @@ TEST_F(GraphqlWrites, UpdateRefusesBeforeAnyMutationAndOnlyTheAssigneeMayBeLooke
         EXPECT_EQ(operations(before), c.lookups) << c.message;
     }
     EXPECT_THAT(replay_files(), IsEmpty());
+}
+
+TEST_F(GraphqlWrites, TheGuardRefusesAnotherStateWithoutUpdatingAndLetsTheNamedOnesThrough) {
+    server_.script_data("GetIssue", fetched("Backlog"));
+    EXPECT_EQ(
+        run_words({"issue", "update", "ENG-7", "--title", "x", "--if-current", "Started", "--if-current",
+                   "Do\"ne\t\\"}),
+        (Outcome{"",
+                 "guard: aborting update: state is 'Backlog', not in [\"Started\", \"Do\\\"ne\\t\\\\\"]\n",
+                 2}));
+    EXPECT_THAT(operations(), ElementsAre("GetIssue"));
+    EXPECT_EQ(variables(0), (json{{"id", "ENG-7"}}));
+
+    server_.script_data("GetIssue", fetched("Backlog"));
+    EXPECT_EQ(run_words({"issue", "update", "ENG-7", "--if-current", "backlog"}),
+              (Outcome{"", "guard: aborting update: state is 'Backlog', not in [\"backlog\"]\n", 2}));
+    EXPECT_THAT(replay_files(), IsEmpty());
+
+    server_.script_data("GetIssue", fetched("Done"));
+    server_.script_data("UpdateIssue", updated("ENG-7"));
+    EXPECT_EQ(run_words({"issue", "update", "ENG-7", "--if-current", "Started", "--if-current", "Done"}),
+              (Outcome{change_output("updated: ", "ENG-7"), "", 0}));
+    EXPECT_THAT(operations(), ElementsAre("GetIssue", "GetIssue", "GetIssue", "UpdateIssue"));
 }
 
 TEST_F(GraphqlWrites, AnUnconfirmedUpdateFailsWithLinearsAnswer) {
