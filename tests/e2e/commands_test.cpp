@@ -48,12 +48,8 @@ TEST(Commands, DeclaredButUnbuiltCommandsAreRefusedWithoutTouchingABackend) {
         {"explain", "cmd", "anything"},
         {"learn", "list"},
         // Until their backends land, the commands that talk to Linear too.
-        {"issue", "list"},
-        {"issue", "get", "ENG-1"},
         {"comment", "add", "ENG-1", "hello"},
         {"project", "list"},
-        {"team", "list"},
-        {"user", "get", "me"},
         {"label", "list"},
         {"cycle", "list", "--team", "ENG"},
         {"document", "list"},
@@ -104,7 +100,8 @@ TEST(Commands, AliasesAreAddedListedUsedAndRemovedOnDisk) {
     EXPECT_EQ(sandbox.read(".vorrel-linear/aliases.toml"),
               "ls = [\n    \"issue\",\n    \"list\",\n]\nv = [\"version\"]\n");
     EXPECT_EQ(run(sandbox, {.words = {"v"}}), kVersion);
-    EXPECT_EQ(run(sandbox, {.words = {"ls", "--team", "ENG"}}), kNotYet);
+    EXPECT_EQ(run(sandbox, {.words = {"ls", "--team", "ENG"}, .env = {{"VORREL_LINEAR_BACKEND", "nope"}}}),
+              (Outcome{"", "error: backend unavailable: unknown backend: nope\n", 6}));
 
     EXPECT_EQ(run(sandbox, {.words = {"alias", "remove", "v"}}), (Outcome{"alias removed: v\n", "", 0}));
     EXPECT_EQ(run(sandbox, {.words = {"alias", "remove", "v"}}),
