@@ -11,7 +11,6 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-const std::string kNotYet = "error: subcommand not yet implemented\n";
 const std::string kMissingGraph =
     "warning: failed to load alias knowledge graph: failed to parse alias thesaurus: "
     "No such file or directory (os error 2)\n";
@@ -62,14 +61,17 @@ TEST(FrontEnd, AbbreviationsPhrasesAndAliasesReachTheirCommand) {
     const Outcome version{"vorrel-linear 0.2.0\n\n", "", 0};
     EXPECT_EQ(run(sandbox, {.words = {"v"}}), version);
     EXPECT_EQ(run(sandbox, {.words = {"v", "--format", "json"}}), version);
-    // Commands that need Linear answer for themselves, so these words got
-    // past the front end and the parser to the command.
-    for (const Invocation& invocation : std::vector<Invocation>{{.words = {"iss", "l", "--team", "BRELTAN"}},
-                                                                {.words = {"list", "issues", "--team", "X"}},
-                                                                {.words = {"Issue", "list"}},
-                                                                {.words = {"si", "list"}},
-                                                                {.words = {"user"}}}) {
-        EXPECT_EQ(run(sandbox, invocation), refused(kNotYet)) << described(invocation);
+    // Commands that need Linear build their backend first, so these words
+    // got past the front end and the parser to the command.
+    const Outcome no_backend{"", "error: backend unavailable: unknown backend: nope\n", 6};
+    for (std::vector<std::string> words :
+         std::vector<std::vector<std::string>>{{"iss", "l", "--team", "BRELTAN"},
+                                               {"list", "issues", "--team", "X"},
+                                               {"Issue", "list"},
+                                               {"si", "list"},
+                                               {"user"}}) {
+        const Invocation invocation{.words = std::move(words), .env = {{"VORREL_LINEAR_BACKEND", "nope"}}};
+        EXPECT_EQ(run(sandbox, invocation), no_backend) << described(invocation);
     }
     // Issue create builds its backend before anything else.
     EXPECT_EQ(run(sandbox, {.words = {"issues", "cr", "--team", "T", "--title", "x"},
