@@ -137,6 +137,7 @@ std::optional<Head> parse_head(std::string_view buffer) {
 
 struct Connection {
     int fd = -1;
+    std::size_t number = 0;
     std::string buffer;
     bool continued = false;
 };
@@ -191,6 +192,7 @@ struct FakeLinearServer::State {
             ReceivedRequest request = head->request;
             request.body = connection.buffer.substr(head->head_size, head->body_size);
             request.operation = operation_of(request.body);
+            request.connection = connection.number;
             connection.buffer.erase(0, total);
             connection.continued = false;
             const bool client_closes = same_name(request.header("connection"), "close");
@@ -204,6 +206,7 @@ struct FakeLinearServer::State {
 
     void run() {
         std::vector<Connection> connections;
+        std::size_t accepted = 0;
         while (true) {
             std::vector<pollfd> fds{{wake, POLLIN, 0}, {listener, POLLIN, 0}};
             for (const Connection& c : connections) fds.push_back({c.fd, POLLIN, 0});
@@ -234,7 +237,7 @@ struct FakeLinearServer::State {
             connections = std::move(open);
             if (fds[1].revents & POLLIN) {
                 const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-                if (fd >= 0) connections.push_back(Connection{fd, {}, false});
+                if (fd >= 0) connections.push_back(Connection{fd, ++accepted, {}, false});
             }
         }
         for (const Connection& c : connections) ::close(c.fd);

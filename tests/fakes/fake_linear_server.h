@@ -37,7 +37,8 @@ struct ReceivedRequest {
     std::string method, path;
     std::vector<std::pair<std::string, std::string>> headers;  // in the order sent, names as sent
     std::string body;
-    std::string operation;  // "" when the body names none
+    std::string operation;       // "" when the body names none
+    std::size_t connection = 0;  // the connection that carried it, numbered from 1 as accepted
 
     // The body read back; a discarded value when it is not JSON.
     nlohmann::json json() const;
