@@ -203,6 +203,20 @@ TEST_F(GraphqlTransport, RedirectsAreFollowedWithoutTheKeyToAnotherPlace) {
     EXPECT_FALSE(moved[0].has_header("Authorization"));
 }
 
+TEST_F(GraphqlTransport, ProxiesComeFromTheEnvironment) {
+    FakeLinearServer proxy;
+    proxy.script_data("Doctor", {{"viewer", nullptr}});
+    auto environment = env();
+    environment["http_proxy"] = "http://127.0.0.1:" + std::to_string(proxy.port());
+    EXPECT_EQ(run(sandbox_, {.words = {"doctor", "run"}, .env = environment}), (Outcome{kPass, "", 0}));
+    const auto requests = proxy.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    // A proxy is asked for the whole URL.
+    EXPECT_EQ(requests[0].path, server_.url());
+    EXPECT_EQ(requests[0].header("Authorization"), "lin_api_test");
+    EXPECT_THAT(server_.requests(), ::testing::IsEmpty());
+}
+
 TEST_F(GraphqlTransport, TheTestEndpointMustBeALoopbackAddress) {
     const std::string port = std::to_string(server_.port());
     for (const std::string& url : std::vector<std::string>{

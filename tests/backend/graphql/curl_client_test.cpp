@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "fakes/fake_linear_server.h"
 
 namespace {
@@ -16,6 +18,13 @@ constexpr std::string_view kBody = R"({"query":"query Doctor { viewer { id } }",
 
 class CurlClient : public ::testing::Test {
   protected:
+    // libcurl takes proxies from the environment; the fake server is reached directly.
+    static void SetUpTestSuite() {
+        for (const char* name : {"http_proxy", "HTTPS_PROXY", "https_proxy", "ALL_PROXY", "all_proxy"}) {
+            ::unsetenv(name);
+        }
+    }
+
     std::expected<HttpAnswer, HttpFailure> post(const std::vector<HttpHeader>& headers = {
                                                     {"Authorization", "k"}}) {
         return client_->post(server_.url(), headers, std::string(kBody));
