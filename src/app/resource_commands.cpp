@@ -1,22 +1,87 @@
 // The comment, label, cycle and document commands.
-#include "app/handlers.h"
+#include <string>
+
+#include "app/backend_call.h"
+#include "render/record_output.h"
 
 namespace vl::app {
 
-HandlerResult cmd_comment(const cli::CommentCommands&, const RunSettings&) {
-    return CommandOutput{"", "error: subcommand not yet implemented\n", 2};
+namespace {
+
+using backend::Backend;
+
+// --body wins, even when empty; else the body words joined by one space.
+std::string comment_body(const cli::CommentAdd& command) {
+    if (command.body) return *command.body;
+    std::string body;
+    for (std::size_t i = 0; i < command.body_positional.size(); ++i) {
+        if (i > 0) body += ' ';
+        body += command.body_positional[i];
+    }
+    return body;
 }
 
-HandlerResult cmd_label(const cli::LabelCommands&, const RunSettings&) {
-    return CommandOutput{"", "error: subcommand not yet implemented\n", 2};
+}  // namespace
+
+HandlerResult cmd_comment(const cli::CommentCommands& command, const RunSettings& run) {
+    return visit_with_backend(
+        command, run,
+        Overloaded{
+            [&](const cli::CommentAdd& sub, const Backend& backend) -> HandlerResult {
+                const std::string body = comment_body(sub);
+                if (body.empty()) return CommandOutput{"", "error: comment body is required\n", 2};
+                return printed(backend.add_comment(sub.issue, body), [&](const records::Comment& comment) {
+                    return render::render_comment_added(comment, run.format);
+                });
+            },
+            [&](const cli::CommentList& sub, const Backend& backend) -> HandlerResult {
+                return printed(backend.get_issue(sub.issue), [&](const records::IssueDetail& issue) {
+                    return render::render_comment_list(issue.comments, run.format);
+                });
+            },
+        });
 }
 
-HandlerResult cmd_cycle(const cli::CycleCommands&, const RunSettings&) {
-    return CommandOutput{"", "error: subcommand not yet implemented\n", 2};
+HandlerResult cmd_label(const cli::LabelCommands& command, const RunSettings& run) {
+    return visit_with_backend(
+        command, run,
+        Overloaded{
+            [&](const cli::LabelList& sub, const Backend& backend) -> HandlerResult {
+                return printed(backend.list_labels({.team = sub.team, .limit = sub.limit}),
+                               [&](const auto& labels) { return render::render_list(labels, run.format); });
+            },
+            [&](const cli::LabelCreate& sub, const Backend& backend) -> HandlerResult {
+                const backend::NewLabel label{
+                    .name = sub.name, .color = sub.color, .description = sub.description, .team = sub.team};
+                return printed(backend.create_label(label),
+                               [](const records::Label& made) { return render::render_created(made); });
+            },
+        });
 }
 
-HandlerResult cmd_document(const cli::DocumentCommands&, const RunSettings&) {
-    return CommandOutput{"", "error: subcommand not yet implemented\n", 2};
+HandlerResult cmd_cycle(const cli::CycleCommands& command, const RunSettings& run) {
+    return visit_with_backend(command, run, [&](const cli::CycleList& sub, const Backend& backend) {
+        return printed(backend.list_cycles({.team = sub.team, .type = sub.type, .limit = sub.limit}),
+                       [&](const auto& cycles) { return render::render_list(cycles, run.format); });
+    });
+}
+
+HandlerResult cmd_document(const cli::DocumentCommands& command, const RunSettings& run) {
+    return visit_with_backend(
+        command, run,
+        Overloaded{
+            [&](const cli::DocumentGet& sub, const Backend& backend) -> HandlerResult {
+                return printed(backend.get_document(sub.id, sub.content),
+                               [&](const records::Document& document) {
+                                   return render::render_document(document, run.format);
+                               });
+            },
+            [&](const cli::DocumentList& sub, const Backend& backend) -> HandlerResult {
+                return printed(
+                    backend.list_documents({.query = sub.query, .limit = sub.limit}),
+                    [&](const auto& documents) { return render::render_list(documents, run.format); });
+            },
+        });
 }
 
 }  // namespace vl::app

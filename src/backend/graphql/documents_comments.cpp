@@ -1,12 +1,74 @@
-// Documents and comments.
+// Documents (list and get) and adding a comment to an issue.
+#include "backend/graphql/answers.h"
 #include "backend/graphql/graphql_backend.h"
+#include "backend/graphql/mappers.h"
+#include "backend/graphql/request.h"
 
 namespace vl::backend::graphql {
 
-Result<records::Comment> GraphqlBackend::add_comment(const std::string&, const std::string&) const { return std::unexpected(records::Unavailable{"not yet implemented"}); }
+namespace {
 
-Result<std::vector<records::Document>> GraphqlBackend::list_documents(const DocumentListQuery&) const { return std::unexpected(records::Unavailable{"not yet implemented"}); }
+using nlohmann::json;
 
-Result<records::Document> GraphqlBackend::get_document(const std::string&, bool) const { return std::unexpected(records::Unavailable{"not yet implemented"}); }
+constexpr std::string_view kListDocuments = R"(
+            query ListDocuments($first: Int!, $filter: DocumentFilter) {
+              documents(first: $first, filter: $filter) {
+                nodes { id title slugId url }
+              }
+            }
+        )";
+
+constexpr std::string_view kGetDocumentWithContent = R"(
+            query GetDocument($id: String!) {
+              document(id: $id) { id title slugId url content }
+            }
+            )";
+
+constexpr std::string_view kGetDocument = R"(
+            query GetDocument($id: String!) {
+              document(id: $id) { id title slugId url }
+            }
+            )";
+
+constexpr std::string_view kAddComment = R"(
+            mutation AddComment($input: CommentCreateInput!) {
+              commentCreate(input: $input) {
+                success comment { id body createdAt user { name } }
+              }
+            }
+        )";
+
+}  // namespace
+
+Result<std::vector<records::Document>> GraphqlBackend::list_documents(const DocumentListQuery& query) const {
+    json filter = json::object();
+    if (query.query) filter["title"] = {{"contains", *query.query}};
+    auto data =
+        graphql_request(*this, kListDocuments, {{"first", page_size(query.limit)}, {"filter", filter}});
+    if (!data) return std::unexpected(data.error());
+    return map_nodes<records::Document>(*data, "/documents/nodes", document_from_node);
+}
+
+Result<records::Document> GraphqlBackend::get_document(const std::string& id, bool content) const {
+    auto data = graphql_request(*this, content ? kGetDocumentWithContent : kGetDocument, {{"id", id}});
+    if (!data) return std::unexpected(data.error());
+    const json& document = value_at(*data, "/document");
+    if (document.is_null()) return std::unexpected(records::NotFound{id});
+    records::Document read = document_from_node(document);
+    // Content comes only with the form that asks for it.
+    if (!content) read.content.reset();
+    return read;
+}
+
+Result<records::Comment> GraphqlBackend::add_comment(const std::string& issue,
+                                                     const std::string& body) const {
+    const json input = {{"issueId", issue}, {"body", body}};
+    auto data = graphql_request(*this, kAddComment, {{"input", input}});
+    if (!data) return std::unexpected(data.error());
+    auto made = mutation_node(*data, "commentCreate", "comment");
+    if (!made) return std::unexpected(made.error());
+    // The answer may leave the body out; the comment still carries what was sent.
+    return comment_from_node(*made, body);
+}
 
 }  // namespace vl::backend::graphql

@@ -1,12 +1,94 @@
-// Labels and cycles.
+// Labels (list and create) and the cycles of a team.
+#include "backend/graphql/answers.h"
 #include "backend/graphql/graphql_backend.h"
+#include "backend/graphql/mappers.h"
+#include "backend/graphql/request.h"
 
 namespace vl::backend::graphql {
 
-Result<std::vector<records::Label>> GraphqlBackend::list_labels(const LabelListQuery&) const { return std::unexpected(records::Unavailable{"not yet implemented"}); }
+namespace {
 
-Result<records::Label> GraphqlBackend::create_label(const NewLabel&) const { return std::unexpected(records::Unavailable{"not yet implemented"}); }
+using nlohmann::json;
 
-Result<std::vector<records::Cycle>> GraphqlBackend::list_cycles(const CycleListQuery&) const { return std::unexpected(records::Unavailable{"not yet implemented"}); }
+constexpr std::string_view kListLabels = R"(
+            query ListLabels($first: Int!, $filter: IssueLabelFilter) {
+              issueLabels(first: $first, filter: $filter) {
+                nodes { id name color team { key } }
+              }
+            }
+        )";
+
+constexpr std::string_view kCreateLabel = R"(
+            mutation CreateLabel($input: IssueLabelCreateInput!) {
+              issueLabelCreate(input: $input) {
+                success issueLabel { id name color team { key } }
+              }
+            }
+        )";
+
+constexpr std::string_view kListCycles = R"(
+            query ListCycles($first: Int!, $filter: CycleFilter) {
+              cycles(first: $first, filter: $filter) {
+                nodes { id name team { key } startsAt endsAt }
+              }
+            }
+        )";
+
+// A member that holds a JSON string, else none.
+records::OptText text_at(const json& node, std::string_view pointer) {
+    const json& value = value_at(node, pointer);
+    if (!value.is_string()) return std::nullopt;
+    return value.get<std::string>();
+}
+
+records::Cycle cycle_from_node(const json& node) {
+    return records::Cycle{
+        .id = text_at(node, "/id").value_or(""),
+        .name = text_at(node, "/name").value_or(""),
+        .team_key = text_at(node, "/team/key").value_or(""),
+        .starts_at = text_at(node, "/startsAt"),
+        .ends_at = text_at(node, "/endsAt"),
+    };
+}
+
+}  // namespace
+
+Result<std::vector<records::Label>> GraphqlBackend::list_labels(const LabelListQuery& query) const {
+    json filter = json::object();
+    if (query.team) filter["team"] = team_comparison(*query.team);
+    auto data = graphql_request(*this, kListLabels, {{"first", page_size(query.limit)}, {"filter", filter}});
+    if (!data) return std::unexpected(data.error());
+    return map_nodes<records::Label>(*data, "/issueLabels/nodes", label_from_node);
+}
+
+Result<records::Label> GraphqlBackend::create_label(const NewLabel& label) const {
+    json input = {{"name", label.name}, {"color", label.color}};
+    put_if(input, "description", label.description);
+    // Always a key here: the command takes the team as users type it.
+    if (label.team) {
+        auto team_id = resolve_team_id(*label.team);
+        if (!team_id) return std::unexpected(team_id.error());
+        input["teamId"] = *team_id;
+    }
+    auto data = graphql_request(*this, kCreateLabel, {{"input", input}});
+    if (!data) return std::unexpected(data.error());
+    auto made = mutation_node(*data, "issueLabelCreate", "issueLabel");
+    if (!made) return std::unexpected(made.error());
+    return label_from_node(*made);
+}
+
+Result<std::vector<records::Cycle>> GraphqlBackend::list_cycles(const CycleListQuery& query) const {
+    std::string team_id = query.team;
+    if (!is_uuid(query.team)) {
+        auto resolved = resolve_team_id(query.team);
+        if (!resolved) return std::unexpected(resolved.error());
+        team_id = *std::move(resolved);
+    }
+    json filter = {{"team", {{"id", {{"eq", team_id}}}}}};
+    if (query.type == "current") filter["isActive"] = {{"eq", true}};
+    auto data = graphql_request(*this, kListCycles, {{"first", page_size(query.limit)}, {"filter", filter}});
+    if (!data) return std::unexpected(data.error());
+    return map_nodes<records::Cycle>(*data, "/cycles/nodes", cycle_from_node);
+}
 
 }  // namespace vl::backend::graphql

@@ -1,0 +1,75 @@
+// A GraphQL backend on a scripted client, and the request texts as the
+// operations' tables give them, for the tests of the operations.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "backend/graphql/graphql_backend.h"
+#include "fakes/scripted_http_client.h"
+
+namespace vl::testing {
+
+// A UUID, which is_uuid takes for an id.
+inline constexpr std::string_view kTeamUuid = "0f8e2b1c-3d4a-4b5c-8d6e-7f8091a2b3c4";
+inline constexpr std::string_view kOtherUuid = "9a8b7c6d-5e4f-4a3b-9c2d-1e0f9a8b7c6d";
+
+// A query text as an operation's table gives it: its lines with their
+// indents, the spaces after the last line break, and the length it counts
+// (0 where it counts none).
+struct StoredText {
+    std::vector<std::pair<int, std::string_view>> lines;
+    int end_indent = 0;
+    std::size_t length = 0;
+
+    // A line break, every line indented and ended with a line break, then
+    // `end_indent` spaces.
+    std::string text() const {
+        std::string text = "\n";
+        for (const auto& [indent, line] : lines) text += std::string(indent, ' ') + std::string(line) + "\n";
+        return text + std::string(end_indent, ' ');
+    }
+};
+
+// The ListTeams answer that resolve_team_id reads: BRELTAN is kTeamUuid.
+inline nlohmann::json teams_answer() {
+    return {{"teams",
+             {{"nodes",
+               {{{"id", "ffffffff-0000-4000-8000-000000000000"}, {"key", "OTHER"}, {"name", "Other"}},
+                {{"id", std::string(kTeamUuid)}, {"key", "BRELTAN"}, {"name", "Breltan"}}}}}}};
+}
+
+class GraphqlOperationTest : public ::testing::Test {
+  protected:
+    std::shared_ptr<ScriptedHttpClient> client = std::make_shared<ScriptedHttpClient>();
+    backend::graphql::GraphqlBackend backend{client, "lin_api_test"};
+
+    // Each request in turn carried its text byte for byte.
+    void expect_texts_sent(const std::vector<StoredText>& texts) const {
+        ASSERT_EQ(sent(), texts.size());
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_EQ(query(i), texts[i].text()) << "request " << i;
+            if (texts[i].length != 0) EXPECT_EQ(texts[i].text().size(), texts[i].length) << "request " << i;
+        }
+    }
+
+    std::size_t sent() const { return client->requests().size(); }
+    std::string query(std::size_t i) const { return client->requests().at(i).json().at("query"); }
+    nlohmann::json variables(std::size_t i) const { return client->requests().at(i).json().at("variables"); }
+    // The operation name a request carries: the word after "query " or "mutation ".
+    std::string operation(std::size_t i) const {
+        const std::string text = query(i);
+        const std::size_t start = text.find_first_not_of(" \n");
+        const std::size_t name = text.find(' ', start) + 1;
+        return text.substr(name, text.find_first_of("({ ", name) - name);
+    }
+};
+
+}  // namespace vl::testing
