@@ -47,14 +47,6 @@ TEST(Commands, DeclaredButUnbuiltCommandsAreRefusedWithoutTouchingABackend) {
         {"replay", "run", "x"},
         {"explain", "cmd", "anything"},
         {"learn", "list"},
-        // Until their backends land, the commands that talk to Linear too.
-        {"comment", "add", "ENG-1", "hello"},
-        {"project", "list"},
-        {"label", "list"},
-        {"cycle", "list", "--team", "ENG"},
-        {"document", "list"},
-        {"attachment", "list", "ENG-1"},
-        {"status", "list"},
     };
     for (const auto& words : refused) {
         EXPECT_EQ(run(sandbox, {.words = words, .env = {{"VORREL_LINEAR_BACKEND", "nope"}}}), kNotYet)

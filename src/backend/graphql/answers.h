@@ -1,5 +1,5 @@
-// Reading the parts of a GraphQL answer that the operations take their
-// records from, and the pieces of variables that several operations share.
+// Reading the records of a GraphQL answer, and the pieces of variables that
+// several operations share.
 #pragma once
 
 #include <cstdint>
@@ -9,12 +9,9 @@
 #include <vector>
 
 #include "backend/backend.h"
+#include "backend/graphql/mappers.h"
 
 namespace vl::backend::graphql {
-
-// The value at the JSON pointer `pointer` ("/issue/attachments/nodes"), or
-// null when a step is missing or of another kind. Never throws.
-const nlohmann::json& value_at(const nlohmann::json& data, std::string_view pointer);
 
 // "first" of a list: the limit, with 0 raised to 1.
 nlohmann::json page_size(std::uint32_t limit);
@@ -28,15 +25,19 @@ inline void put_if(nlohmann::json& object, const char* key, const OptText& value
     if (value) object[key] = *value;
 }
 
+// The record a get answered with at `pointer`; nothing when it is missing
+// or null.
+const nlohmann::json* record_at(const nlohmann::json& data, std::string_view pointer);
+
 // One record per element of the array at `pointer`, in the answer's order;
 // the empty list when no array stands there.
 template <class R, class Map>
 std::vector<R> map_nodes(const nlohmann::json& data, std::string_view pointer, Map map) {
     std::vector<R> records;
-    const nlohmann::json& nodes = value_at(data, pointer);
-    if (!nodes.is_array()) return records;
-    records.reserve(nodes.size());
-    for (const nlohmann::json& node : nodes) records.push_back(map(node));
+    if (const auto* nodes = array_at(data, pointer)) {
+        records.reserve(nodes->size());
+        for (const nlohmann::json& node : *nodes) records.push_back(map(node));
+    }
     return records;
 }
 

@@ -97,9 +97,9 @@ Result<records::WorkflowState> GraphqlBackend::get_status(const std::string& id_
     if (is_uuid(id_or_name)) {
         auto data = graphql_request(*this, kGetStatus, {{"id", id_or_name}});
         if (!data) return std::unexpected(data.error());
-        const json& state = value_at(*data, "/workflowState");
-        if (state.is_null()) return std::unexpected(records::NotFound{id_or_name});
-        return workflow_state_from_node(state);
+        const json* state = record_at(*data, "/workflowState");
+        if (state == nullptr) return std::unexpected(records::NotFound{id_or_name});
+        return workflow_state_from_node(*state);
     }
     auto listed = list_statuses(StatusListQuery{.team = team, .limit = kStatusNameSearch});
     if (!listed) return std::unexpected(listed.error());

@@ -52,9 +52,9 @@ Result<std::vector<records::Document>> GraphqlBackend::list_documents(const Docu
 Result<records::Document> GraphqlBackend::get_document(const std::string& id, bool content) const {
     auto data = graphql_request(*this, content ? kGetDocumentWithContent : kGetDocument, {{"id", id}});
     if (!data) return std::unexpected(data.error());
-    const json& document = value_at(*data, "/document");
-    if (document.is_null()) return std::unexpected(records::NotFound{id});
-    records::Document read = document_from_node(document);
+    const json* document = record_at(*data, "/document");
+    if (document == nullptr) return std::unexpected(records::NotFound{id});
+    records::Document read = document_from_node(*document);
     // Content comes only with the form that asks for it.
     if (!content) read.content.reset();
     return read;

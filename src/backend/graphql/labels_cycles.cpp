@@ -34,13 +34,6 @@ constexpr std::string_view kListCycles = R"(
             }
         )";
 
-// A member that holds a JSON string, else none.
-records::OptText text_at(const json& node, std::string_view pointer) {
-    const json& value = value_at(node, pointer);
-    if (!value.is_string()) return std::nullopt;
-    return value.get<std::string>();
-}
-
 records::Cycle cycle_from_node(const json& node) {
     return records::Cycle{
         .id = text_at(node, "/id").value_or(""),

@@ -80,9 +80,9 @@ Result<records::Project> GraphqlBackend::get_project(const std::string& id_or_na
     }
     auto data = graphql_request(*this, kGetProject, {{"id", id}});
     if (!data) return std::unexpected(data.error());
-    const json& project = value_at(*data, "/project");
-    if (project.is_null()) return std::unexpected(records::NotFound{id_or_name});
-    return project_from_node(project);
+    const json* project = record_at(*data, "/project");
+    if (project == nullptr) return std::unexpected(records::NotFound{id_or_name});
+    return project_from_node(*project);
 }
 
 Result<records::Project> GraphqlBackend::create_project(const NewProject& project) const {

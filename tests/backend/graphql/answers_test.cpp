@@ -6,21 +6,16 @@ namespace {
 
 using nlohmann::json;
 using vl::backend::graphql::mutation_node;
-using vl::backend::graphql::value_at;
+using vl::backend::graphql::record_at;
 
-TEST(ValueAt, FollowsMembersAndIndicesAndNeverThrows) {
-    const json data = json::parse(R"({"a":{"b":[{"c":1},{"d/e":2,"f~g":3}]},"n":null})");
-    struct Case {
-        const char* pointer;
-        json expected;
-    };
-    const Case cases[] = {
-        {"", data},           {"/a/b/0/c", 1},       {"/a/b/1/d~1e", 2},
-        {"/a/b/1/f~0g", 3},   {"/a/b/2", nullptr},   {"/a/b/01", nullptr},
-        {"/a/b/-1", nullptr}, {"/a/b/x", nullptr},   {"/a/b/0/c/d", nullptr},
-        {"/n/x", nullptr},    {"/missing", nullptr}, {"a", nullptr},
-    };
-    for (const Case& c : cases) EXPECT_EQ(value_at(data, c.pointer), c.expected) << c.pointer;
+TEST(RecordAt, FindsNoRecordWhereNullOrNothingStands) {
+    const json data = json::parse(R"({"a":{"id":"x"},"n":null,"e":{}})");
+    ASSERT_NE(record_at(data, "/a"), nullptr);
+    EXPECT_EQ(*record_at(data, "/a"), json({{"id", "x"}}));
+    EXPECT_NE(record_at(data, "/e"), nullptr);
+    EXPECT_EQ(record_at(data, "/n"), nullptr);
+    EXPECT_EQ(record_at(data, "/missing"), nullptr);
+    EXPECT_EQ(record_at(json(nullptr), "/a"), nullptr);
 }
 
 TEST(MutationNode, GivesTheNodeOnlyWhenSomethingWasMade) {

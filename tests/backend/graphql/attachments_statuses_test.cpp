@@ -20,10 +20,10 @@ const records::WorkflowState kState{"s1", "In Progress", "started", "BRELTAN"};
 class AttachmentsStatuses : public GraphqlOperationTest {};
 
 TEST_F(AttachmentsStatuses, EveryTextIsSentAsStored) {
-    client->answer_data({{"issue", {{"attachments", {{"nodes", json::array()}}}}}});
-    client->answer_data({{"attachmentLinkURL", {{"success", true}, {"attachment", {{"id", "a1"}}}}}});
-    client->answer_data({{"workflowStates", {{"nodes", json::array()}}}});
-    client->answer_data({{"workflowState", kStateNode}});
+    http->answer_data({{"issue", {{"attachments", {{"nodes", json::array()}}}}}});
+    http->answer_data({{"attachmentLinkURL", {{"success", true}, {"attachment", {{"id", "a1"}}}}}});
+    http->answer_data({{"workflowStates", {{"nodes", json::array()}}}});
+    http->answer_data({{"workflowState", kStateNode}});
     ASSERT_TRUE(backend.list_attachments("BRELTAN-737"));
     ASSERT_TRUE(backend.add_attachment({.issue = "BRELTAN-737", .url = "https://x"}));
     ASSERT_TRUE(backend.list_statuses({}));
@@ -62,24 +62,24 @@ TEST_F(AttachmentsStatuses, EveryTextIsSentAsStored) {
 }
 
 TEST_F(AttachmentsStatuses, ListGivesEveryAttachmentTheIssueAsPassed) {
-    client->answer_data({{"issue",
-                          {{"attachments",
-                            {{"nodes",
-                              {{{"id", "a1"}, {"title", "Spec"}, {"url", "https://x/1"}},
-                               {{"id", "a2"}, {"title", nullptr}, {"url", "https://x/2"}}}}}}}}});
+    http->answer_data({{"issue",
+                        {{"attachments",
+                          {{"nodes",
+                            {{{"id", "a1"}, {"title", "Spec"}, {"url", "https://x/1"}},
+                             {{"id", "a2"}, {"title", nullptr}, {"url", "https://x/2"}}}}}}}}});
     EXPECT_EQ(backend.list_attachments("BRELTAN-737"),
               (std::vector<records::Attachment>{{"a1", "Spec", "https://x/1", "BRELTAN-737"},
                                                 {"a2", std::nullopt, "https://x/2", "BRELTAN-737"}}));
     EXPECT_EQ(variables(0), (json{{"issueId", "BRELTAN-737"}}));
-    client->answer_data({{"issue", nullptr}});
+    http->answer_data({{"issue", nullptr}});
     EXPECT_EQ(backend.list_attachments("BRELTAN-1"), std::vector<records::Attachment>{});
 }
 
 TEST_F(AttachmentsStatuses, AddSendsTheTitleOnlyWhenGiven) {
     const json made = {{"success", true},
                        {"attachment", {{"id", "a1"}, {"title", "T"}, {"url", "https://x"}}}};
-    client->answer_data({{"attachmentLinkURL", made}});
-    client->answer_data({{"attachmentLinkURL", made}});
+    http->answer_data({{"attachmentLinkURL", made}});
+    http->answer_data({{"attachmentLinkURL", made}});
     EXPECT_EQ(backend.add_attachment({.issue = "BRELTAN-737", .url = "https://x", .title = "T"}),
               (records::Attachment{"a1", "T", "https://x", "BRELTAN-737"}));
     ASSERT_TRUE(backend.add_attachment({.issue = "i-1", .url = ""}));
@@ -98,8 +98,8 @@ TEST_F(AttachmentsStatuses, AddRefusesSubtitleOrDescriptionUnsent) {
 }
 
 TEST_F(AttachmentsStatuses, AddThatMadeNothingIsAnError) {
-    client->answer_data({{"attachmentLinkURL", {{"success", false}, {"attachment", nullptr}}}});
-    client->answer_data(json::object());
+    http->answer_data({{"attachmentLinkURL", {{"success", false}, {"attachment", nullptr}}}});
+    http->answer_data(json::object());
     EXPECT_EQ(backend.add_attachment({.issue = "X-1", .url = "u"}),
               std::unexpected(records::GraphqlErrors{R"({"attachment":null,"success":false})"}));
     EXPECT_EQ(backend.add_attachment({.issue = "X-1", .url = "u"}),
@@ -126,15 +126,15 @@ TEST_F(AttachmentsStatuses, StatusListFiltersTheTeamByIdOrKey) {
         {{.team = kUuid, .limit = 3}, {{"filter", {{"team", {{"id", {{"eq", kUuid}}}}}}}, {"first", 3}}},
     };
     for (const Case& c : cases) {
-        client->answer_data({{"workflowStates", {{"nodes", {kStateNode}}}}});
+        http->answer_data({{"workflowStates", {{"nodes", {kStateNode}}}}});
         EXPECT_EQ(backend.list_statuses(c.query), std::vector<records::WorkflowState>{kState});
         EXPECT_EQ(variables(sent() - 1), c.variables);
     }
 }
 
 TEST_F(AttachmentsStatuses, StatusGetByIdIgnoresTheTeam) {
-    client->answer_data({{"workflowState", kStateNode}});
-    client->answer_data({{"workflowState", nullptr}});
+    http->answer_data({{"workflowState", kStateNode}});
+    http->answer_data({{"workflowState", nullptr}});
     EXPECT_EQ(backend.get_status(kStateId, "BRELTAN"), kState);
     EXPECT_EQ(variables(0), (json{{"id", kStateId}}));
     EXPECT_EQ(backend.get_status(kStateId, std::nullopt), std::unexpected(records::NotFound{kStateId}));
@@ -147,9 +147,9 @@ TEST_F(AttachmentsStatuses, StatusGetByNameTakesTheFirstExactMatch) {
                             {{{"id", "s0"}, {"name", "in progress"}},
                              kStateNode,
                              {{"id", "s2"}, {"name", "In Progress"}, {"team", {{"key", "OPS"}}}}}}}}};
-    client->answer_data(states);
-    client->answer_data(states);
-    client->answer_data(states);
+    http->answer_data(states);
+    http->answer_data(states);
+    http->answer_data(states);
     EXPECT_EQ(backend.get_status("In Progress", "BRELTAN"), kState);
     EXPECT_EQ(variables(0), (json{{"filter", {{"team", {{"key", {{"eq", "BRELTAN"}}}}}}}, {"first", 250}}));
     EXPECT_EQ(backend.get_status("In Progress", std::nullopt), kState);

@@ -19,10 +19,10 @@ const json kDocumentNode = {{"id", "d1"},
 class DocumentsComments : public GraphqlOperationTest {};
 
 TEST_F(DocumentsComments, EveryTextIsSentAsStored) {
-    client->answer_data({{"documents", {{"nodes", json::array()}}}});
-    client->answer_data({{"document", kDocumentNode}});
-    client->answer_data({{"document", kDocumentNode}});
-    client->answer_data({{"commentCreate", {{"success", true}, {"comment", {{"id", "c1"}}}}}});
+    http->answer_data({{"documents", {{"nodes", json::array()}}}});
+    http->answer_data({{"document", kDocumentNode}});
+    http->answer_data({{"document", kDocumentNode}});
+    http->answer_data({{"commentCreate", {{"success", true}, {"comment", {{"id", "c1"}}}}}});
     ASSERT_TRUE(backend.list_documents({}));
     ASSERT_TRUE(backend.get_document("d1", true));
     ASSERT_TRUE(backend.get_document("d1", false));
@@ -56,8 +56,8 @@ TEST_F(DocumentsComments, EveryTextIsSentAsStored) {
 }
 
 TEST_F(DocumentsComments, DocumentListFiltersTheTitle) {
-    client->answer_data({{"documents", nullptr}});
-    client->answer_data({{"documents", {{"nodes", {kDocumentNode}}}}});
+    http->answer_data({{"documents", nullptr}});
+    http->answer_data({{"documents", {{"nodes", {kDocumentNode}}}}});
     EXPECT_EQ(backend.list_documents({.limit = 0}), std::vector<records::Document>{});
     EXPECT_EQ(
         backend.list_documents({.query = "roadmap", .limit = 20}),
@@ -69,8 +69,8 @@ TEST_F(DocumentsComments, DocumentListFiltersTheTitle) {
 TEST_F(DocumentsComments, DocumentGetReadsContentOnlyWhenAskedFor) {
     json with_content = kDocumentNode;
     with_content["content"] = "# Plan";
-    client->answer_data({{"document", with_content}});
-    client->answer_data({{"document", with_content}});
+    http->answer_data({{"document", with_content}});
+    http->answer_data({{"document", with_content}});
     EXPECT_EQ(backend.get_document("roadmap-1a", true),
               (records::Document{"d1", "Roadmap", "roadmap-1a", "https://l/d1", "# Plan"}));
     EXPECT_EQ(variables(0), (json{{"id", "roadmap-1a"}}));
@@ -81,34 +81,34 @@ TEST_F(DocumentsComments, DocumentGetReadsContentOnlyWhenAskedFor) {
 
 TEST_F(DocumentsComments, DocumentGetFailsWithTheIdAsPassed) {
     for (const json& data : {json{{"document", nullptr}}, json::object(), json(nullptr), json::array()}) {
-        client->answer_data(data);
+        http->answer_data(data);
         EXPECT_EQ(backend.get_document(" d1", false), std::unexpected(records::NotFound{" d1"}))
             << data.dump();
     }
 }
 
 TEST_F(DocumentsComments, CommentSendsIssueAndBodyUnchanged) {
-    client->answer_data({{"commentCreate",
-                          {{"success", true},
-                           {"comment",
-                            {{"id", "c1"},
-                             {"body", "hello  world"},
-                             {"createdAt", "2026-01-01T00:00:00Z"},
-                             {"user", {{"name", "Ann"}}}}}}}});
+    http->answer_data({{"commentCreate",
+                        {{"success", true},
+                         {"comment",
+                          {{"id", "c1"},
+                           {"body", "hello  world"},
+                           {"createdAt", "2026-01-01T00:00:00Z"},
+                           {"user", {{"name", "Ann"}}}}}}}});
     EXPECT_EQ(backend.add_comment("BRELTAN-737", ""),
               (records::Comment{"c1", "hello  world", "Ann", "2026-01-01T00:00:00Z"}));
     EXPECT_EQ(variables(0), (json{{"input", {{"body", ""}, {"issueId", "BRELTAN-737"}}}}));
 }
 
 TEST_F(DocumentsComments, CommentWithoutBodyInTheAnswerCarriesTheSentBody) {
-    client->answer_data(
+    http->answer_data(
         {{"commentCreate", {{"success", true}, {"comment", {{"id", "c1"}, {"body", nullptr}}}}}});
     EXPECT_EQ(backend.add_comment("BRELTAN-737", "sent"), (records::Comment{"c1", "sent", std::nullopt, ""}));
 }
 
 TEST_F(DocumentsComments, CommentThatMadeNothingIsAnError) {
-    client->answer_data({{"commentCreate", {{"success", false}, {"comment", {{"id", "c1"}}}}}});
-    client->answer_data({{"commentCreate", nullptr}});
+    http->answer_data({{"commentCreate", {{"success", false}, {"comment", {{"id", "c1"}}}}}});
+    http->answer_data({{"commentCreate", nullptr}});
     EXPECT_EQ(backend.add_comment("X-1", "b"),
               std::unexpected(records::GraphqlErrors{R"({"comment":{"id":"c1"},"success":false})"}));
     EXPECT_EQ(backend.add_comment("X-1", "b"), std::unexpected(records::GraphqlErrors{"null"}));

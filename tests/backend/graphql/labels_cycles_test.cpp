@@ -15,9 +15,9 @@ const std::string kUuid(kTeamUuid);
 class LabelsCycles : public GraphqlOperationTest {};
 
 TEST_F(LabelsCycles, EveryTextIsSentAsStored) {
-    client->answer_data({{"issueLabels", {{"nodes", json::array()}}}});
-    client->answer_data({{"issueLabelCreate", {{"success", true}, {"issueLabel", {{"id", "l1"}}}}}});
-    client->answer_data({{"cycles", {{"nodes", json::array()}}}});
+    http->answer_data({{"issueLabels", {{"nodes", json::array()}}}});
+    http->answer_data({{"issueLabelCreate", {{"success", true}, {"issueLabel", {{"id", "l1"}}}}}});
+    http->answer_data({{"cycles", {{"nodes", json::array()}}}});
     ASSERT_TRUE(backend.list_labels({}));
     ASSERT_TRUE(backend.create_label({.name = "Bug", .color = "#f00"}));
     ASSERT_TRUE(backend.list_cycles({.team = kUuid}));
@@ -57,7 +57,7 @@ TEST_F(LabelsCycles, LabelListFiltersTheTeamByIdOrKey) {
         {{.team = kUuid, .limit = 7}, {{"filter", {{"team", {{"id", {{"eq", kUuid}}}}}}}, {"first", 7}}},
     };
     for (const Case& c : cases) {
-        client->answer_data({{"issueLabels", nullptr}});
+        http->answer_data({{"issueLabels", nullptr}});
         auto listed = backend.list_labels(c.query);
         ASSERT_TRUE(listed);
         EXPECT_TRUE(listed->empty());
@@ -66,18 +66,17 @@ TEST_F(LabelsCycles, LabelListFiltersTheTeamByIdOrKey) {
 }
 
 TEST_F(LabelsCycles, LabelListMapsEveryNode) {
-    client->answer_data(
-        {{"issueLabels",
-          {{"nodes",
-            {{{"id", "l1"}, {"name", "Bug"}, {"color", "#f00"}, {"team", {{"key", "BRELTAN"}}}},
-             {{"id", "l2"}, {"name", "Chore"}, {"team", nullptr}}}}}}});
+    http->answer_data({{"issueLabels",
+                        {{"nodes",
+                          {{{"id", "l1"}, {"name", "Bug"}, {"color", "#f00"}, {"team", {{"key", "BRELTAN"}}}},
+                           {{"id", "l2"}, {"name", "Chore"}, {"team", nullptr}}}}}}});
     EXPECT_EQ(backend.list_labels({}),
               (std::vector<records::Label>{{"l1", "Bug", "#f00", "BRELTAN"},
                                            {"l2", "Chore", std::nullopt, std::nullopt}}));
 }
 
 TEST_F(LabelsCycles, LabelCreateWithoutTeamSendsOneRequest) {
-    client->answer_data(
+    http->answer_data(
         {{"issueLabelCreate", {{"success", true}, {"issueLabel", {{"id", "l1"}, {"name", "Bug"}}}}}});
     EXPECT_EQ(backend.create_label({.name = "Bug", .color = "red"}), (records::Label{"l1", "Bug", {}, {}}));
     ASSERT_EQ(sent(), 1u);
@@ -85,8 +84,8 @@ TEST_F(LabelsCycles, LabelCreateWithoutTeamSendsOneRequest) {
 }
 
 TEST_F(LabelsCycles, LabelCreateResolvesTheTeamKeyFirst) {
-    client->answer_data(teams_answer());
-    client->answer_data({{"issueLabelCreate", {{"success", true}, {"issueLabel", {{"id", "l1"}}}}}});
+    http->answer_data(teams_answer());
+    http->answer_data({{"issueLabelCreate", {{"success", true}, {"issueLabel", {{"id", "l1"}}}}}});
     ASSERT_TRUE(backend.create_label({.name = "Bug", .color = "", .description = "d", .team = "BRELTAN"}));
     ASSERT_EQ(sent(), 2u);
     EXPECT_EQ(operation(0), "ListTeams");
@@ -95,28 +94,28 @@ TEST_F(LabelsCycles, LabelCreateResolvesTheTeamKeyFirst) {
 }
 
 TEST_F(LabelsCycles, LabelCreateStopsAtAnUnknownTeam) {
-    client->answer_data(teams_answer());
+    http->answer_data(teams_answer());
     EXPECT_EQ(backend.create_label({.name = "Bug", .color = "red", .team = "breltan"}),
               std::unexpected(records::Unavailable{"team key not found: breltan"}));
     EXPECT_EQ(sent(), 1u);
 }
 
 TEST_F(LabelsCycles, LabelCreateThatMadeNothingIsAnError) {
-    client->answer_data({{"issueLabelCreate", {{"success", false}, {"issueLabel", nullptr}}}});
+    http->answer_data({{"issueLabelCreate", {{"success", false}, {"issueLabel", nullptr}}}});
     EXPECT_EQ(backend.create_label({.name = "Bug", .color = "red"}),
               std::unexpected(records::GraphqlErrors{R"({"issueLabel":null,"success":false})"}));
 }
 
 TEST_F(LabelsCycles, CyclesOfATeamIdNeedNoLookup) {
-    client->answer_data({{"cycles", {{"nodes", json::array()}}}});
+    http->answer_data({{"cycles", {{"nodes", json::array()}}}});
     ASSERT_TRUE(backend.list_cycles({.team = kUuid, .type = "all", .limit = 0}));
     ASSERT_EQ(sent(), 1u);
     EXPECT_EQ(variables(0), (json{{"filter", {{"team", {{"id", {{"eq", kUuid}}}}}}}, {"first", 1}}));
 }
 
 TEST_F(LabelsCycles, CyclesOfATeamKeyFilterByTheResolvedId) {
-    client->answer_data(teams_answer());
-    client->answer_data({{"cycles", {{"nodes", json::array()}}}});
+    http->answer_data(teams_answer());
+    http->answer_data({{"cycles", {{"nodes", json::array()}}}});
     ASSERT_TRUE(backend.list_cycles({.team = "BRELTAN", .type = "current"}));
     ASSERT_EQ(sent(), 2u);
     EXPECT_EQ(operation(0), "ListTeams");
@@ -127,38 +126,38 @@ TEST_F(LabelsCycles, CyclesOfATeamKeyFilterByTheResolvedId) {
 
 TEST_F(LabelsCycles, OnlyCurrentAsksForTheActiveCycle) {
     for (const char* type : {"Current", "all", "next", "current "}) {
-        client->answer_data({{"cycles", {{"nodes", json::array()}}}});
+        http->answer_data({{"cycles", {{"nodes", json::array()}}}});
         ASSERT_TRUE(backend.list_cycles({.team = kUuid, .type = type}));
         EXPECT_FALSE(variables(sent() - 1)["filter"].contains("isActive")) << type;
     }
-    client->answer_data({{"cycles", {{"nodes", json::array()}}}});
+    http->answer_data({{"cycles", {{"nodes", json::array()}}}});
     ASSERT_TRUE(backend.list_cycles({.team = kUuid}));
     EXPECT_FALSE(variables(sent() - 1)["filter"].contains("isActive"));
 }
 
 TEST_F(LabelsCycles, CyclesOfAnUnknownTeamSendNoListCycles) {
-    client->answer_data(teams_answer());
+    http->answer_data(teams_answer());
     EXPECT_EQ(backend.list_cycles({.team = "NOPE"}),
               std::unexpected(records::Unavailable{"team key not found: NOPE"}));
     EXPECT_EQ(sent(), 1u);
 }
 
 TEST_F(LabelsCycles, CycleNodesReadTheirFieldsOrFallBack) {
-    client->answer_data({{"cycles",
-                          {{"nodes",
-                            {{{"id", "c1"},
-                              {"name", "Cycle 4"},
-                              {"team", {{"key", "BRELTAN"}}},
-                              {"startsAt", "2026-01-05T00:00:00.000Z"},
-                              {"endsAt", "2026-01-19T00:00:00.000Z"}},
-                             {{"id", 5}, {"team", nullptr}, {"startsAt", nullptr}},
-                             nullptr}}}}});
+    http->answer_data({{"cycles",
+                        {{"nodes",
+                          {{{"id", "c1"},
+                            {"name", "Cycle 4"},
+                            {"team", {{"key", "BRELTAN"}}},
+                            {"startsAt", "2026-01-05T00:00:00.000Z"},
+                            {"endsAt", "2026-01-19T00:00:00.000Z"}},
+                           {{"id", 5}, {"team", nullptr}, {"startsAt", nullptr}},
+                           nullptr}}}}});
     EXPECT_EQ(backend.list_cycles({.team = kUuid}),
               (std::vector<records::Cycle>{
                   {"c1", "Cycle 4", "BRELTAN", "2026-01-05T00:00:00.000Z", "2026-01-19T00:00:00.000Z"},
                   {"", "", "", std::nullopt, std::nullopt},
                   {"", "", "", std::nullopt, std::nullopt}}));
-    client->answer_data({{"cycles", nullptr}});
+    http->answer_data({{"cycles", nullptr}});
     EXPECT_EQ(backend.list_cycles({.team = kUuid}), std::vector<records::Cycle>{});
 }
 

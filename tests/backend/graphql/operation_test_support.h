@@ -1,19 +1,16 @@
-// A GraphQL backend on a scripted client, and the request texts as the
-// operations' tables give them, for the tests of the operations.
+// The request texts as the operations' tables give them, and a fixture
+// that checks them, for the tests of the GraphQL operations.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "backend/graphql/graphql_backend.h"
-#include "fakes/scripted_http_client.h"
+#include "backend/graphql/scripted_backend.h"
 
 namespace vl::testing {
 
@@ -46,29 +43,18 @@ inline nlohmann::json teams_answer() {
                 {{"id", std::string(kTeamUuid)}, {"key", "BRELTAN"}, {"name", "Breltan"}}}}}}};
 }
 
-class GraphqlOperationTest : public ::testing::Test {
+// The operation tests' fixture: a backend on scripted answers.
+class GraphqlOperationTest : public ::testing::Test, protected ScriptedBackend {
   protected:
-    std::shared_ptr<ScriptedHttpClient> client = std::make_shared<ScriptedHttpClient>();
-    backend::graphql::GraphqlBackend backend{client, "lin_api_test"};
-
     // Each request in turn carried its text byte for byte.
     void expect_texts_sent(const std::vector<StoredText>& texts) const {
         ASSERT_EQ(sent(), texts.size());
         for (std::size_t i = 0; i < texts.size(); ++i) {
             EXPECT_EQ(query(i), texts[i].text()) << "request " << i;
-            if (texts[i].length != 0) EXPECT_EQ(texts[i].text().size(), texts[i].length) << "request " << i;
+            if (texts[i].length != 0) {
+                EXPECT_EQ(texts[i].text().size(), texts[i].length) << "request " << i;
+            }
         }
-    }
-
-    std::size_t sent() const { return client->requests().size(); }
-    std::string query(std::size_t i) const { return client->requests().at(i).json().at("query"); }
-    nlohmann::json variables(std::size_t i) const { return client->requests().at(i).json().at("variables"); }
-    // The operation name a request carries: the word after "query " or "mutation ".
-    std::string operation(std::size_t i) const {
-        const std::string text = query(i);
-        const std::size_t start = text.find_first_not_of(" \n");
-        const std::size_t name = text.find(' ', start) + 1;
-        return text.substr(name, text.find_first_of("({ ", name) - name);
     }
 };
 

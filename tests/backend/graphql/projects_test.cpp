@@ -25,11 +25,11 @@ const records::Project kProject{"p1", "Apollo", "started", "https://linear.app/p
 class Projects : public GraphqlOperationTest {};
 
 TEST_F(Projects, EveryTextIsSentAsStored) {
-    client->answer_data({{"projects", {{"nodes", json::array()}}}});
-    client->answer_data({{"project", kProjectNode}});
-    client->answer_data(teams_answer());
-    client->answer_data({{"projectCreate", {{"success", true}, {"project", kProjectNode}}}});
-    client->answer_data({{"projectUpdate", {{"success", true}, {"project", kProjectNode}}}});
+    http->answer_data({{"projects", {{"nodes", json::array()}}}});
+    http->answer_data({{"project", kProjectNode}});
+    http->answer_data(teams_answer());
+    http->answer_data({{"projectCreate", {{"success", true}, {"project", kProjectNode}}}});
+    http->answer_data({{"projectUpdate", {{"success", true}, {"project", kProjectNode}}}});
     ASSERT_TRUE(backend.list_projects({}));
     ASSERT_TRUE(backend.get_project(kUuid));
     ASSERT_TRUE(backend.create_project({.name = "N", .team = "BRELTAN"}));
@@ -112,7 +112,7 @@ TEST_F(Projects, ListSendsOneFilterEntryPerConditionSet) {
           {"includeArchived", true}}},
     };
     for (const ListCase& c : cases) {
-        client->answer_data({{"projects", {{"nodes", nullptr}}}});
+        http->answer_data({{"projects", {{"nodes", nullptr}}}});
         auto listed = backend.list_projects(c.query);
         ASSERT_TRUE(listed) << c.name;
         EXPECT_TRUE(listed->empty()) << c.name;
@@ -121,14 +121,14 @@ TEST_F(Projects, ListSendsOneFilterEntryPerConditionSet) {
 }
 
 TEST_F(Projects, ListMapsEveryNodeInOrder) {
-    client->answer_data({{"projects", {{"nodes", {kProjectNode, {{"id", "p2"}, {"name", "B"}}}}}}});
+    http->answer_data({{"projects", {{"nodes", {kProjectNode, {{"id", "p2"}, {"name", "B"}}}}}}});
     auto listed = backend.list_projects({});
     ASSERT_TRUE(listed);
     EXPECT_EQ(*listed, (std::vector<records::Project>{kProject, {"p2", "B", {}, {}, {}}}));
 }
 
 TEST_F(Projects, GetByIdSendsOnlyGetProject) {
-    client->answer_data({{"project", kProjectNode}});
+    http->answer_data({{"project", kProjectNode}});
     EXPECT_EQ(backend.get_project(kUuid), kProject);
     ASSERT_EQ(sent(), 1u);
     EXPECT_EQ(operation(0), "GetProject");
@@ -136,12 +136,12 @@ TEST_F(Projects, GetByIdSendsOnlyGetProject) {
 }
 
 TEST_F(Projects, GetByNameListsThenGetsTheFirstExactMatch) {
-    client->answer_data({{"projects",
-                          {{"nodes",
-                            {{{"id", "p0"}, {"name", "apollo"}},
-                             {{"id", "p1"}, {"name", "Apollo"}},
-                             {{"id", "p9"}, {"name", "Apollo"}}}}}}});
-    client->answer_data({{"project", kProjectNode}});
+    http->answer_data({{"projects",
+                        {{"nodes",
+                          {{{"id", "p0"}, {"name", "apollo"}},
+                           {{"id", "p1"}, {"name", "Apollo"}},
+                           {{"id", "p9"}, {"name", "Apollo"}}}}}}});
+    http->answer_data({{"project", kProjectNode}});
     EXPECT_EQ(backend.get_project("Apollo"), kProject);
     ASSERT_EQ(sent(), 2u);
     EXPECT_EQ(operation(0), "ListProjects");
@@ -153,20 +153,20 @@ TEST_F(Projects, GetByNameListsThenGetsTheFirstExactMatch) {
 
 TEST_F(Projects, GetFailsWithTheTextAsTyped) {
     // Only a case-insensitive match: nothing more is asked.
-    client->answer_data({{"projects", {{"nodes", {{{"id", "p0"}, {"name", "apollo"}}}}}}});
+    http->answer_data({{"projects", {{"nodes", {{{"id", "p0"}, {"name", "apollo"}}}}}}});
     EXPECT_EQ(backend.get_project("Apollo"), std::unexpected(records::NotFound{"Apollo"}));
     EXPECT_EQ(sent(), 1u);
     // A match whose project then reads null.
-    client->answer_data({{"projects", {{"nodes", {{{"id", "p0"}, {"name", "Apollo "}}}}}}});
-    client->answer_data({{"project", nullptr}});
+    http->answer_data({{"projects", {{"nodes", {{{"id", "p0"}, {"name", "Apollo "}}}}}}});
+    http->answer_data({{"project", nullptr}});
     EXPECT_EQ(backend.get_project("Apollo "), std::unexpected(records::NotFound{"Apollo "}));
     EXPECT_EQ(sent(), 3u);
-    client->answer_data(json::object());
+    http->answer_data(json::object());
     EXPECT_EQ(backend.get_project(kUuid), std::unexpected(records::NotFound{kUuid}));
 }
 
 TEST_F(Projects, GetStopsAtAFailedList) {
-    client->answer(std::unexpected(vl::backend::graphql::HttpFailure{"connection refused"}));
+    http->answer(std::unexpected(vl::backend::graphql::HttpFailure{"connection refused"}));
     auto got = backend.get_project("Apollo");
     ASSERT_FALSE(got);
     EXPECT_TRUE(got.error().is<records::GraphqlHttp>());
@@ -174,8 +174,8 @@ TEST_F(Projects, GetStopsAtAFailedList) {
 }
 
 TEST_F(Projects, CreateResolvesTheTeamThenSendsOneTeamId) {
-    client->answer_data(teams_answer());
-    client->answer_data({{"projectCreate", {{"success", true}, {"project", kProjectNode}}}});
+    http->answer_data(teams_answer());
+    http->answer_data({{"projectCreate", {{"success", true}, {"project", kProjectNode}}}});
     EXPECT_EQ(backend.create_project({.name = "Apollo", .team = "BRELTAN", .description = ""}), kProject);
     ASSERT_EQ(sent(), 2u);
     EXPECT_EQ(operation(0), "ListTeams");
@@ -198,7 +198,7 @@ TEST_F(Projects, CreateRefusesBeforeSendingAnything) {
 }
 
 TEST_F(Projects, CreateWithAnUnknownTeamStopsAfterTheLookup) {
-    client->answer_data(teams_answer());
+    http->answer_data(teams_answer());
     EXPECT_EQ(backend.create_project({.name = "A", .team = kUuid}),
               std::unexpected(records::Unavailable{"team key not found: " + kUuid}));
     EXPECT_EQ(sent(), 1u);
@@ -217,19 +217,19 @@ TEST_F(Projects, MutationsThatMadeNothingAreErrors) {
         {nullptr, "null"},
     };
     for (const Case& c : cases) {
-        client->answer_data({{"projectUpdate", c.answer}});
+        http->answer_data({{"projectUpdate", c.answer}});
         EXPECT_EQ(backend.update_project("p1", {.name = "B"}),
                   std::unexpected(records::GraphqlErrors{c.text}));
-        client->answer_data(teams_answer());
-        client->answer_data({{"projectCreate", c.answer}});
+        http->answer_data(teams_answer());
+        http->answer_data({{"projectCreate", c.answer}});
         EXPECT_EQ(backend.create_project({.name = "B", .team = "BRELTAN"}),
                   std::unexpected(records::GraphqlErrors{c.text}));
     }
 }
 
 TEST_F(Projects, UpdateSendsTheIdUnchangedAndOnlyTheChangesSet) {
-    client->answer_data({{"projectUpdate", {{"success", true}, {"project", kProjectNode}}}});
-    client->answer_data({{"projectUpdate", {{"project", kProjectNode}}}});
+    http->answer_data({{"projectUpdate", {{"success", true}, {"project", kProjectNode}}}});
+    http->answer_data({{"projectUpdate", {{"project", kProjectNode}}}});
     EXPECT_EQ(backend.update_project("Apollo", {}), kProject);
     EXPECT_EQ(backend.update_project("p1", {.name = "", .description = "d"}), kProject);
     EXPECT_EQ(variables(0), (json{{"id", "Apollo"}, {"input", json::object()}}));
