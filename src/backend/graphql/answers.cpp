@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "backend/graphql/graphql_backend.h"
+#include "records/writer.h"
 
 namespace vl::backend::graphql {
 
@@ -14,20 +15,14 @@ nlohmann::json team_comparison(const std::string& team) {
     return {{is_uuid(team) ? "id" : "key", {{"eq", team}}}};
 }
 
-const nlohmann::json* record_at(const nlohmann::json& data, std::string_view pointer) {
-    const nlohmann::json* record = value_at(data, pointer);
-    return record == nullptr || record->is_null() ? nullptr : record;
-}
-
 Result<nlohmann::json> mutation_node(const nlohmann::json& data, std::string_view mutation,
                                      std::string_view node) {
     const nlohmann::json* answer = value_at(data, "/" + std::string(mutation));
-    const nlohmann::json* made = answer == nullptr ? nullptr : record_at(*answer, "/" + std::string(node));
     const nlohmann::json* success = answer == nullptr ? nullptr : value_at(*answer, "/success");
-    if (made == nullptr || (success != nullptr && *success == false)) {
-        const nlohmann::json& shown = answer == nullptr ? nlohmann::json(nullptr) : *answer;
+    const nlohmann::json* made = answer == nullptr ? nullptr : value_at(*answer, "/" + std::string(node));
+    if (success == nullptr || *success != true || made == nullptr || !made->is_object()) {
         return std::unexpected(
-            records::GraphqlErrors{shown.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)});
+            records::GraphqlErrors{records::value_to_compact_json(answer ? *answer : nlohmann::json())});
     }
     return *made;
 }

@@ -25,10 +25,6 @@ inline void put_if(nlohmann::json& object, const char* key, const OptText& value
     if (value) object[key] = *value;
 }
 
-// The record a get answered with at `pointer`; nothing when it is missing
-// or null.
-const nlohmann::json* record_at(const nlohmann::json& data, std::string_view pointer);
-
 // One record per element of the array at `pointer`, in the answer's order;
 // the empty list when no array stands there.
 template <class R, class Map>
@@ -42,9 +38,10 @@ std::vector<R> map_nodes(const nlohmann::json& data, std::string_view pointer, M
 }
 
 // The node that a create, update or add mutation answered with, from
-// data[mutation][node]. A "success" of false, or no node, means nothing was
-// made: `GraphqlErrors` carrying data[mutation] as compact JSON, so that a
-// failure never prints as an empty record.
+// data[mutation][node]. An answer that does not confirm the change ("success"
+// other than true, or no node object) is `GraphqlErrors` carrying
+// data[mutation] as compact JSON: printing an empty record as created would
+// report a failure as success.
 Result<nlohmann::json> mutation_node(const nlohmann::json& data, std::string_view mutation,
                                      std::string_view node);
 

@@ -15,7 +15,7 @@
 namespace vl::testing {
 
 // A UUID, which is_uuid takes for an id.
-inline constexpr std::string_view kTeamUuid = "0f8e2b1c-3d4a-4b5c-8d6e-7f8091a2b3c4";
+inline constexpr std::string_view kTeamUuid = kSomeUuid;
 inline constexpr std::string_view kOtherUuid = "9a8b7c6d-5e4f-4a3b-9c2d-1e0f9a8b7c6d";
 
 // A query text as an operation's table gives it: its lines with their

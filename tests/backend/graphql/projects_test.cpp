@@ -229,7 +229,7 @@ TEST_F(Projects, MutationsThatMadeNothingAreErrors) {
 
 TEST_F(Projects, UpdateSendsTheIdUnchangedAndOnlyTheChangesSet) {
     http->answer_data({{"projectUpdate", {{"success", true}, {"project", kProjectNode}}}});
-    http->answer_data({{"projectUpdate", {{"project", kProjectNode}}}});
+    http->answer_data({{"projectUpdate", {{"success", true}, {"project", kProjectNode}}}});
     EXPECT_EQ(backend.update_project("Apollo", {}), kProject);
     EXPECT_EQ(backend.update_project("p1", {.name = "", .description = "d"}), kProject);
     EXPECT_EQ(variables(0), (json{{"id", "Apollo"}, {"input", json::object()}}));
