@@ -9,12 +9,23 @@
 #include <random>
 #include <utility>
 
+#include "unicode/code_points.h"
+
 namespace fileio {
 
 namespace {
 
 constexpr std::string_view kNameAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr int kTemporaryNameTries = 65536;
+constexpr int kMaxLinks = 40;
+
+class TextCategory : public std::error_category {
+  public:
+    const char* name() const noexcept override { return "text"; }
+    std::string message(int) const override { return "stream did not contain valid UTF-8"; }
+};
+
+const TextCategory kTextCategory;
 
 class FileDescriptor {
   public:
@@ -78,6 +89,19 @@ std::unexpected<ReplaceError> failed(ReplaceError::Step step, int error_number, 
 
 }  // namespace
 
+std::error_code make_error_code(TextError error) {
+    return {static_cast<int>(error), kTextCategory};
+}
+
+std::string error_text(const std::error_code& error) {
+    if (error.category() == kTextCategory) return error.message();
+    return error.message() + " (os error " + std::to_string(error.value()) + ")";
+}
+
+std::string error_text(int error_number) {
+    return error_text(std::error_code(error_number, std::system_category()));
+}
+
 std::optional<std::string> parent_of(std::string_view path) {
     while (path.size() > 1 && path.ends_with('/')) path.remove_suffix(1);
     if (path.empty() || path == "/") return std::nullopt;
@@ -123,6 +147,37 @@ std::expected<std::string, int> read_file(const std::string& path) {
         }
         if (got == 0) return text;
         text.append(buffer.data(), static_cast<size_t>(got));
+    }
+}
+
+std::expected<std::string, std::error_code> read_text_file(const std::string& path) {
+    auto text = read_file(path);
+    if (!text) return std::unexpected(std::error_code(text.error(), std::system_category()));
+    if (!unicode::is_well_formed(*text)) return std::unexpected(make_error_code(TextError::NotUtf8));
+    return std::move(*text);
+}
+
+std::expected<std::string, int> resolve_links(std::string_view path_view) {
+    std::string path(path_view);
+    for (int links = 0;; ++links) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+        if (links == kMaxLinks) return std::unexpected(ELOOP);
+        std::string target(static_cast<std::size_t>(info.st_size) + 1, '\0');
+        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+        if (length < 0) return std::unexpected(errno);
+        // A link that grew between the two calls is read again.
+        if (static_cast<std::size_t>(length) == target.size()) {
+            --links;
+            continue;
+        }
+        target.resize(static_cast<std::size_t>(length));
+        const auto parent = parent_of(path);
+        if (target.starts_with('/') || !parent || parent->empty()) {
+            path = std::move(target);
+        } else {
+            path = *parent + (parent->ends_with('/') ? "" : "/") + target;
+        }
     }
 }
 

@@ -6,8 +6,19 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace fileio {
+
+// Failures of reading text that the operating system has no number for.
+enum class TextError { NotUtf8 = 1 };
+std::error_code make_error_code(TextError error);
+
+// An error as the program words it everywhere: "{} (os error {})" with the
+// system's description and number for an operating-system error, and the
+// fixed text of the others ("stream did not contain valid UTF-8").
+std::string error_text(const std::error_code& error);
+std::string error_text(int error_number);
 
 // Every component of `path` but the last, as the file system sees it; none
 // for the empty path and the root, the empty text for a bare file name.
@@ -25,6 +36,16 @@ std::expected<void, int> create_file(const std::string& path, std::string_view t
 
 // The file's whole content; the error is an errno value.
 std::expected<std::string, int> read_file(const std::string& path);
+
+// The file's whole content when it is well-formed UTF-8; otherwise the
+// operating system's error or TextError::NotUtf8.
+std::expected<std::string, std::error_code> read_text_file(const std::string& path);
+
+// Where a write to `path` must go so that a symbolic link there stays a
+// link: the file it points to, through any chain of links (a relative
+// target taken from the link's folder). `path` itself when it is no link;
+// ELOOP past 40 links.
+std::expected<std::string, int> resolve_links(std::string_view path);
 
 // Where and why a replacement stopped. The file at the target path is then
 // as it was, and no temporary file is left behind.
@@ -50,8 +71,12 @@ struct ReplaceError {
 // with mode 0600 and written only through the descriptor that creation gave,
 // then synced, renamed over `path`, and the directory synced. Readers see
 // the old file or the whole new one, never a part; the new file has mode
-// 0600; a link at `path` is replaced, not followed.
+// 0600. A link at `path` is replaced by the file; a caller that must keep it
+// replaces `resolve_links(path)` instead.
 std::expected<void, ReplaceError> replace_file(std::string_view path, std::string_view text,
                                                std::string_view prefix, std::string_view suffix);
 
 }  // namespace fileio
+
+template <>
+struct std::is_error_code_enum<fileio::TextError> : std::true_type {};

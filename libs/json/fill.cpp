@@ -14,6 +14,21 @@ std::optional<std::size_t> field_index(const Shape& shape, std::string_view key)
 
 namespace strictjson::detail {
 
+std::unexpected<Fail> wrong_type_fail(std::string_view found, bool found_is_string, std::string_view expected,
+                                      std::size_t at) {
+    Fail failure{invalid_type(found, expected), at};
+    if (found_is_string) {
+        // The message begins with its fixed head, so the first `found` in it is the one put there.
+        failure.quoted_begin = failure.message.find(found) + kFoundStringPrefix.size();
+        failure.quoted_end = failure.quoted_begin + found.size() - kFoundStringPrefix.size();
+    }
+    return std::unexpected(std::move(failure));
+}
+
+ReadError read_error_of(Fail&& fail, std::size_t line, std::size_t column) {
+    return ReadError{std::move(fail.message), line, column, fail.quoted_begin, fail.quoted_end};
+}
+
 std::string found_number(const Number& number) {
     switch (number.tag) {
         case Number::Tag::Unsigned:

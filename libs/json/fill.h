@@ -29,12 +29,22 @@ inline constexpr std::size_t kUnplaced = std::numeric_limits<std::size_t>::max()
 struct Fail {
     std::string message;
     std::size_t at = kUnplaced;
+    std::size_t quoted_begin = 0;  // as in ReadError
+    std::size_t quoted_end = 0;
 };
 using Status = std::expected<void, Fail>;
 
 inline std::unexpected<Fail> fail(std::string message, std::size_t at = kUnplaced) {
     return std::unexpected(Fail{std::move(message), at});
 }
+
+// "invalid type: {found}, expected {expected}", marking where it quotes a
+// string found in the input (`found_is_string`).
+std::unexpected<Fail> wrong_type_fail(std::string_view found, bool found_is_string, std::string_view expected,
+                                      std::size_t at = kUnplaced);
+
+// The public error of a failure placed at line and column.
+ReadError read_error_of(Fail&& fail, std::size_t line, std::size_t column);
 
 struct Number {
     enum class Tag : std::uint8_t { Unsigned, Signed, Float } tag = Tag::Unsigned;

@@ -158,7 +158,7 @@ std::string found_float(double value) {
     return "floating point `" + format_float(value) + "`";
 }
 std::string found_string(std::string_view text) {
-    return "string " + quote_string(text);
+    return std::string(kFoundStringPrefix) + quote_string(text);
 }
 std::string found_bool(bool value) {
     return value ? "boolean `true`" : "boolean `false`";

@@ -22,7 +22,8 @@ std::string quote_string(std::string_view text);
 std::string found_integer(std::uint64_t value);
 std::string found_integer(std::int64_t value);
 std::string found_float(double value);
-std::string found_string(std::string_view text);
+std::string found_string(std::string_view text);  // kFoundStringPrefix, then the quoted text
+inline constexpr std::string_view kFoundStringPrefix = "string ";
 std::string found_bool(bool value);
 inline constexpr std::string_view kFoundNull = "null";
 inline constexpr std::string_view kFoundSequence = "sequence";

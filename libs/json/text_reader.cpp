@@ -605,6 +605,7 @@ class Reader {
     // message can name it; an array or object is named without reading it.
     Status wrong_type(std::string_view expected) {
         std::string found;
+        bool found_is_string = false;
         const int c = peek_ws();
         switch (c) {
             case 'n':
@@ -621,6 +622,7 @@ class Reader {
                 auto text = string(scratch_);
                 STRICTJSON_TRY(text);
                 found = found_string(*text);
+                found_is_string = true;
                 break;
             }
             case '[':
@@ -636,7 +638,7 @@ class Reader {
                 found = detail::found_number(n);
             }
         }
-        return detail::fail(invalid_type(found, expected), index());
+        return detail::wrong_type_fail(found, found_is_string, expected, index());
     }
 
     Status record(const Shape& shape, void* target) {
@@ -778,12 +780,21 @@ ReadError error_at(std::string_view text, std::string message, std::size_t p) {
     return ReadError{std::move(message), line, column};
 }
 
+namespace {
+
+ReadError placed(std::string_view text, detail::Fail&& fail, std::size_t p) {
+    ReadError placed_error = error_at(text, {}, p);
+    return detail::read_error_of(std::move(fail), placed_error.line, placed_error.column);
+}
+
+}  // namespace
+
 std::expected<nlohmann::json, ReadError> parse_json(std::string_view text) {
     Reader reader(text);
     auto value = reader.value();
-    if (!value) return std::unexpected(error_at(text, std::move(value.error().message), value.error().at));
+    if (!value) return std::unexpected(placed(text, std::move(value.error()), value.error().at));
     if (auto ended = reader.end(); !ended)
-        return std::unexpected(error_at(text, std::move(ended.error().message), ended.error().at));
+        return std::unexpected(placed(text, std::move(ended.error()), ended.error().at));
     return std::move(*value);
 }
 
@@ -794,7 +805,7 @@ std::expected<void, ReadError> read_text(std::string_view text, const FieldSpec&
     if (!read) {
         auto& fail = read.error();
         const auto at = fail.at == detail::kUnplaced ? reader.index() : fail.at;
-        return std::unexpected(error_at(text, std::move(fail.message), at));
+        return std::unexpected(placed(text, std::move(fail), at));
     }
     return {};
 }

@@ -13,7 +13,7 @@ using detail::Number;
 using detail::Status;
 
 Status wrong_type(const nlohmann::json& value, std::string_view expected) {
-    return detail::fail(invalid_type(found_value(value), expected));
+    return detail::wrong_type_fail(found_value(value), value.is_string(), expected);
 }
 
 Status read_record(const Shape& shape, nlohmann::json& value, void* target);
@@ -127,7 +127,7 @@ std::string found_value(const nlohmann::json& value) {
 std::expected<void, ReadError> read_value(nlohmann::json&& value, const FieldSpec& root, void* target) {
     nlohmann::json owned = std::move(value);
     if (auto read = read_field(root, owned, root.slot(target)); !read)
-        return std::unexpected(ReadError{std::move(read.error().message), 0, 0});
+        return std::unexpected(detail::read_error_of(std::move(read.error()), 0, 0));
     return {};
 }
 

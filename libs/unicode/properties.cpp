@@ -14,10 +14,13 @@ namespace {
 constexpr CodePoint kAsciiEnd = 0x80;
 constexpr CodePoint kCodePointEnd = 0x110000;
 
+// No default member initializers: g++ 12 at -O1 and above builds a
+// value-initialized array of such members as zeros, so the table came out
+// different in the shipped build. Every element is set explicitly below.
 struct AsciiTraits {
-    std::int8_t category = U_CONTROL_CHAR;
-    bool white_space = false;
-    bool alphabetic = false;
+    std::int8_t category;
+    bool white_space;
+    bool alphabetic;
 };
 
 // The printable ASCII characters by general category; the rest of ASCII is
@@ -47,7 +50,8 @@ constexpr AsciiClass kConnector = {U_CONNECTOR_PUNCTUATION, "_"};
 constexpr std::string_view kAsciiWhiteSpace = "\t\n\v\f\r ";
 
 constexpr auto kAscii = [] {
-    std::array<AsciiTraits, kAsciiEnd> table{};
+    std::array<AsciiTraits, kAsciiEnd> table;
+    for (auto& traits : table) traits = AsciiTraits{U_CONTROL_CHAR, false, false};
     auto mark = [&](const AsciiClass& c) {
         for (char ch : c.characters) table[static_cast<unsigned char>(ch)].category = c.category;
     };
@@ -59,6 +63,10 @@ constexpr auto kAscii = [] {
     }
     return table;
 }();
+static_assert(kAscii[0x09].category == U_CONTROL_CHAR && kAscii[0x09].white_space);
+static_assert(kAscii[0x1F].category == U_CONTROL_CHAR && kAscii[0x7F].category == U_CONTROL_CHAR);
+static_assert(kAscii['A'].category == U_UPPERCASE_LETTER && kAscii['A'].alphabetic);
+static_assert(kAscii['_'].category == U_CONNECTOR_PUNCTUATION && !kAscii['_'].white_space);
 
 }  // namespace
 

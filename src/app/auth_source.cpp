@@ -30,25 +30,6 @@ constexpr std::array<KindText, 4> kMessages = {{
     {"op read returned no key", false},
 }};
 
-// The reader names what it found as `string "..."`, `integer \`5\`` and the
-// like; dropping the quoted part keeps the kind and the position, which is
-// enough to find the fault, and nothing of the value.
-std::string without_quoted_values(std::string_view message) {
-    std::string kept;
-    for (std::size_t i = 0; i < message.size(); ++i) {
-        const char c = message[i];
-        if (c != '"' && c != '`') {
-            kept += c;
-            continue;
-        }
-        if (kept.ends_with(' ')) kept.pop_back();
-        for (++i; i < message.size() && message[i] != c; ++i) {
-            if (c == '"' && message[i] == '\\') ++i;
-        }
-    }
-    return kept;
-}
-
 // The item of the user's vault that holds the key.
 constexpr std::string_view kOpReference = "op://Private/linear-api-key-all-teams/password";
 
@@ -60,14 +41,8 @@ std::expected<std::optional<std::string>, AuthSourceError> key_from_config() {
     // A file that is not there, or cannot be reached, is no source.
     if (!path || ::stat(path->c_str(), &info) != 0) return std::nullopt;
 
-    auto text = fileio::read_file(path->string());
-    if (!text)
-        return std::unexpected(
-            AuthSourceError::source_io(std::error_code(text.error(), std::system_category())));
-    if (!unicode::is_well_formed(*text)) {
-        return std::unexpected(
-            AuthSourceError::source_io(std::make_error_code(std::errc::illegal_byte_sequence)));
-    }
+    auto text = fileio::read_text_file(path->string());
+    if (!text) return std::unexpected(AuthSourceError::source_io(text.error()));
     auto config = records::parse_linearctl_config(*text);
     if (!config) return std::unexpected(AuthSourceError::config_malformed(config.error()));
 
@@ -99,9 +74,12 @@ std::optional<std::string> key_from_op() {
 
 }  // namespace
 
+AuthSourceError AuthSourceError::source_io(const std::error_code& error) {
+    return {Kind::SourceIo, fileio::error_text(error)};
+}
+
 AuthSourceError AuthSourceError::config_malformed(const records::JsonReadError& error) {
-    return {Kind::ConfigMalformed,
-            records::JsonReadError{without_quoted_values(error.message), error.line, error.column}.display()};
+    return {Kind::ConfigMalformed, error.display_without_quoted_value()};
 }
 
 std::string AuthSourceError::message() const {

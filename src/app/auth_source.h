@@ -18,12 +18,12 @@ class AuthSourceError {
     enum class Kind { NoKeyFound, SourceIo, ConfigMalformed, OpReturnedNoKey };
 
     static AuthSourceError no_key_found() { return {Kind::NoKeyFound, {}}; }
-    // Also for failures while writing the file.
-    static AuthSourceError source_io(const std::error_code& error) {
-        return {Kind::SourceIo, error.message()};
-    }
-    // The reader's message with its position, less every value it quotes
-    // from the document: a malformed file may hold a key in the wrong place.
+    // Also for failures while writing the file. Worded as the program words
+    // every such error: "Is a directory (os error 21)".
+    static AuthSourceError source_io(const std::error_code& error);
+    // The reader's message with its position, less any string value it
+    // quotes from the document: a malformed file may hold a key in the
+    // wrong place. Field names, tokens and other values stay.
     static AuthSourceError config_malformed(const records::JsonReadError& error);
     static AuthSourceError op_returned_no_key() { return {Kind::OpReturnedNoKey, {}}; }
 

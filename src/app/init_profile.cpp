@@ -41,12 +41,8 @@ AuthSourceError io_failure(int error_number) {
 Loaded<std::optional<LinearctlConfig>> load(const std::filesystem::path& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-    auto text = fileio::read_file(path.string());
-    if (!text) return std::unexpected(io_failure(text.error()));
-    if (!records::is_valid_utf8(*text)) {
-        return std::unexpected(
-            AuthSourceError::source_io(std::make_error_code(std::errc::illegal_byte_sequence)));
-    }
+    auto text = fileio::read_text_file(path.string());
+    if (!text) return std::unexpected(AuthSourceError::source_io(text.error()));
     auto config = records::parse_linearctl_config(*text);
     if (!config) return std::unexpected(AuthSourceError::config_malformed(config.error()));
     return std::optional(std::move(*config));
@@ -54,10 +50,13 @@ Loaded<std::optional<LinearctlConfig>> load(const std::filesystem::path& path) {
 
 // Replaces the file whole through a temporary file beside it, so that a
 // failed write leaves the old keys in place; the new file is the owner's
-// alone (mode 0600).
+// alone (mode 0600). A link at the path (a configuration kept elsewhere, as
+// dotfile managers do) stays a link: the file it points to is replaced.
 Loaded<void> save(const std::filesystem::path& path, const LinearctlConfig& config) {
-    auto replaced = fileio::replace_file(path.string(), records::write_linearctl_config(config),
-                                         kTemporaryPrefix, kTemporarySuffix);
+    const auto target = fileio::resolve_links(path.string());
+    if (!target) return std::unexpected(io_failure(target.error()));
+    auto replaced = fileio::replace_file(*target, records::write_linearctl_config(config), kTemporaryPrefix,
+                                         kTemporarySuffix);
     if (replaced) return {};
     const int error_number = replaced.error().error_number;
     return std::unexpected(io_failure(error_number != 0 ? error_number : EEXIST));

@@ -15,7 +15,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <system_error>
 #include <utility>
 
 #include "fileio/files.h"
@@ -29,10 +28,6 @@ constexpr std::string_view kPathVariable = "VORREL_LINEAR_ALIASES_PATH";
 
 // ---- small system helpers ---------------------------------------------------
 
-std::string os_error(int error_number) {
-    return std::system_category().message(error_number) + " (os error " + std::to_string(error_number) + ")";
-}
-
 AliasIoError io_error(std::string message) {
     return AliasIoError{std::move(message)};
 }
@@ -41,13 +36,6 @@ std::string hex_escape(std::string_view prefix, unsigned value, int min_digits, 
     char digits[16];
     std::snprintf(digits, sizeof digits, upper ? "%0*X" : "%0*x", min_digits, value);
     return std::string(prefix) + digits;
-}
-
-bool valid_utf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        if (unicode::next_code_point(text, i) < 0) return false;
-    }
-    return true;
 }
 
 // A path between double quotes, readable whatever bytes it holds.
@@ -131,16 +119,14 @@ std::optional<AliasRegistry> read_entry_list_form(const toml::table& document) {
 }
 
 // The registry in the file, the empty one when there is no file, or why a
-// file that is there did not load.
+// file that is there did not load. A path whose metadata can't be had (a
+// name too long, a folder that can't be searched) holds nothing to lose:
+// saving there goes ahead and meets the operating system's own error.
 std::expected<AliasRegistry, std::string> read_registry(const std::string& path) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return AliasRegistry{};
-        return std::unexpected(os_error(errno));
-    }
-    auto text = fileio::read_file(path);
-    if (!text) return std::unexpected(os_error(text.error()));
-    if (!valid_utf8(*text)) return std::unexpected("not valid UTF-8");
+    if (::stat(path.c_str(), &info) != 0) return AliasRegistry{};
+    auto text = fileio::read_text_file(path);
+    if (!text) return std::unexpected(fileio::error_text(text.error()));
 
     toml::table document;
     try {
@@ -322,7 +308,7 @@ std::expected<AliasRegistry, AliasIoError> load_aliases_for_update() {
 }
 
 AliasIoError persist_error(int error_number) {
-    return io_error("failed to persist temporary file: " + os_error(error_number));
+    return io_error("failed to persist temporary file: " + fileio::error_text(error_number));
 }
 
 std::expected<void, AliasIoError> save_aliases(const AliasRegistry& registry) {
@@ -337,7 +323,7 @@ std::expected<void, AliasIoError> save_aliases_to(std::string_view path_view, co
     const auto parent = fileio::parent_of(path);
     if (!parent) return std::unexpected(io_error("no directory for " + quoted_path(path)));
     if (auto made = fileio::create_directories(*parent); !made) {
-        return std::unexpected(io_error(os_error(made.error())));
+        return std::unexpected(io_error(fileio::error_text(made.error())));
     }
     auto replaced = fileio::replace_file(path, aliases_to_toml(registry), ".aliases.", ".toml.tmp");
     if (replaced) return {};
@@ -347,7 +333,7 @@ std::expected<void, AliasIoError> save_aliases_to(std::string_view path_view, co
             return std::unexpected(io_error("no directory for " + quoted_path(path)));
         case Step::OpenDirectory:
         case Step::CreateTemporary:
-            return std::unexpected(at_path(os_error(error.error_number), error.path));
+            return std::unexpected(at_path(fileio::error_text(error.error_number), error.path));
         case Step::TooManyTemporaries:
             return std::unexpected(at_path("too many temporary files exist", error.path));
         case Step::Rename:
@@ -357,7 +343,7 @@ std::expected<void, AliasIoError> save_aliases_to(std::string_view path_view, co
         case Step::SyncDirectory:
             break;
     }
-    return std::unexpected(io_error(os_error(error.error_number)));
+    return std::unexpected(io_error(fileio::error_text(error.error_number)));
 }
 
 }  // namespace vl::forgiving

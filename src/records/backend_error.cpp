@@ -1,8 +1,9 @@
 #include "records/backend_error.h"
 
 #include <array>
-#include <system_error>
 #include <vector>
+
+#include "fileio/files.h"
 
 namespace vl::records {
 
@@ -79,8 +80,7 @@ std::string fill(std::string_view form, const Args& args) {
 }  // namespace
 
 Io Io::from_errno(int error_number) {
-    return Io{std::generic_category().message(error_number) + " (os error " + std::to_string(error_number) +
-              ")"};
+    return Io{fileio::error_text(error_number)};
 }
 
 std::string BackendError::message() const {

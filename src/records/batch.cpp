@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "fileio/files.h"
 #include "json/text_reader.h"
 #include "json/value_reader.h"
 #include "records/record_shapes.h"
@@ -59,7 +60,7 @@ std::expected<std::vector<BatchItem>, BackendError> read_update_batch(std::istre
     while (std::getline(input, line)) {
         // getline stops at the LF; only a line that had one may lose its CR.
         if (!input.eof() && !line.empty() && line.back() == '\r') line.pop_back();
-        if (!is_valid_utf8(line)) return std::unexpected(Io{"stream did not contain valid UTF-8"});
+        if (!is_valid_utf8(line)) return std::unexpected(Io{fileio::error_text(fileio::TextError::NotUtf8)});
         if (is_blank(line)) continue;
         auto item = read_line(line);
         if (!item) return std::unexpected(std::move(item.error()));

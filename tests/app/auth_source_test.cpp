@@ -15,33 +15,40 @@ TEST(AuthSourceError, MessagesAreFixedAndNameTheFileWithTilde) {
     EXPECT_EQ(AuthSourceError::no_key_found().message(),
               "no Linear API key found (tried ~/.linearctl/config.json, $LINEAR_API_KEY, op read)");
     EXPECT_EQ(AuthSourceError::source_io(std::make_error_code(std::errc::permission_denied)).message(),
-              "io error reading auth source: Permission denied");
+              "io error reading auth source: Permission denied (os error 13)");
     EXPECT_EQ(AuthSourceError::config_malformed({"EOF while parsing an object", 1, 2}).message(),
               "~/.linearctl/config.json malformed: EOF while parsing an object at line 1 column 2");
     EXPECT_EQ(AuthSourceError::op_returned_no_key().message(), "op read returned no key");
 }
 
-TEST(AuthSourceError, AMalformedConfigurationNeverShowsItsValues) {
-    const char* files[] = {
-        R"({"profiles": {"work": "lin_api_secret\"quoted"}})",
-        R"({"currentKey": 918273645})",
-        R"({"currentKey": 9182.73645})",
-        R"({"defaultProfile": ["lin_api_secret"]})",
-        R"({"currentKey": "lin_api_secret", "profiles": 1)",
+// Only a string taken from the file is left out: it may be a key in the
+// wrong place. What the reader says of the file's shape stays whole.
+TEST(AuthSourceError, AMalformedConfigurationLeavesOutOnlyItsStrings) {
+    struct Case {
+        const char* file;
+        const char* message;
     };
-    for (const char* file : files) {
-        const auto parsed = records::parse_linearctl_config(file);
-        ASSERT_FALSE(parsed) << file;
-        const std::string message = AuthSourceError::config_malformed(parsed.error()).message();
-        EXPECT_TRUE(message.starts_with("~/.linearctl/config.json malformed: ")) << message;
-        EXPECT_TRUE(message.contains(" at line 1 column ")) << message;
-        for (const char* secret : {"lin_api", "secret", "918273645", "9182"}) {
-            EXPECT_FALSE(message.contains(secret)) << message;
-        }
+    const Case cases[] = {
+        {R"({"profiles": {"work": "lin_api_secret\"quoted"}})",
+         "invalid type: string, expected struct LinearctlProfile at line 1 column 46"},
+        {R"({"defaultProfile": "lin_api_secret", "currentKey" "k"})", "expected `:` at line 1 column 51"},
+        {R"({"currentKey": "lin_api_secret" "profiles": {}})", "expected `,` or `}` at line 1 column 33"},
+        {R"({"currentKey": "a", "currentKey": "b"})", "duplicate field `currentKey` at line 1 column 32"},
+        {R"({"currentKey": 5})", "invalid type: integer `5`, expected a string at line 1 column 16"},
+        {R"({"currentKey": 9182.5})",
+         "invalid type: floating point `9182.5`, expected a string at line 1 column 21"},
+        {R"({"defaultProfile": ["lin_api_secret"]})",
+         "invalid type: sequence, expected a string at line 1 column 19"},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = records::parse_linearctl_config(c.file);
+        ASSERT_FALSE(parsed) << c.file;
+        EXPECT_EQ(AuthSourceError::config_malformed(parsed.error()).message(),
+                  std::string("~/.linearctl/config.json malformed: ") + c.message)
+            << c.file;
     }
-    EXPECT_EQ(AuthSourceError::config_malformed({R"(invalid type: string "k\"ey", expected a map)", 2, 9})
-                  .message(),
-              "~/.linearctl/config.json malformed: invalid type: string, expected a map at line 2 column 9");
+    EXPECT_EQ(AuthSourceError::config_malformed({"missing field `id`", 1, 2}).message(),
+              "~/.linearctl/config.json malformed: missing field `id` at line 1 column 2");
 }
 
 // Sets HOME for one test and puts the old value back.

@@ -115,7 +115,7 @@ TEST_F(ConfigTest, AFileThatWontLoadIsLeftAsItIsAndNotQuoted) {
          "1 "
          "column 35"},
         {"{\"currentKey\": \"lin_api_\xff\"}",
-         "io error reading auth source: Invalid or incomplete multibyte or wide character"},
+         "io error reading auth source: stream did not contain valid UTF-8"},
     };
     for (const Case& c : cases) {
         write(c.text);
@@ -134,8 +134,41 @@ TEST_F(ConfigTest, AFileThatWontLoadIsLeftAsItIsAndNotQuoted) {
 
 TEST_F(ConfigTest, ADirectoryInPlaceOfTheFileIsAnIoError) {
     fs::create_directories(path_);
-    EXPECT_EQ(init(std::nullopt, "K"), unavailable("io error reading auth source: Is a directory"));
-    EXPECT_EQ(profile(cli::ProfileList{}), unavailable("io error reading auth source: Is a directory"));
+    const auto is_a_directory = unavailable("io error reading auth source: Is a directory (os error 21)");
+    EXPECT_EQ(init(std::nullopt, "K"), is_a_directory);
+    EXPECT_EQ(profile(cli::ProfileList{}), is_a_directory);
+    // A file where a folder on the way should be.
+    fs::remove_all(home_ / ".linearctl");
+    std::ofstream(home_ / ".linearctl") << "";
+    EXPECT_EQ(init(std::nullopt, "K"),
+              unavailable("io error reading auth source: File exists (os error 17)"));
+}
+
+// A configuration kept elsewhere and linked in stays linked: every command
+// that writes rewrites the file at the end of the links.
+TEST_F(ConfigTest, ALinkedFileIsUpdatedThroughItsLinkAndTheLinkStays) {
+    fs::create_directories(home_ / "dotfiles" / "linear");
+    const fs::path real = home_ / "dotfiles" / "linear" / "config.json";
+    std::ofstream(real)
+        << R"({"profiles": {"a": {"apiKey": "A"}, "b": {"apiKey": "B"}}, "defaultProfile": "a"})";
+    fs::create_directories(path_.parent_path());
+    // A relative link to a relative link, as dotfile managers make them.
+    fs::create_symlink("linear/config.json", home_ / "dotfiles" / "current.json");
+    fs::create_symlink("../dotfiles/current.json", path_);
+
+    EXPECT_EQ(init("c", "C"), printed("initialized profile: c\n"));
+    EXPECT_EQ(profile(cli::ProfileDelete{"a"}), printed("deleted profile: a\n"));
+    EXPECT_EQ(profile(cli::ProfileSetDefault{"c"}), printed("default profile set to: c\n"));
+
+    EXPECT_TRUE(fs::is_symlink(path_));
+    EXPECT_EQ(fs::read_symlink(path_), "../dotfiles/current.json");
+    EXPECT_TRUE(fs::is_symlink(home_ / "dotfiles" / "current.json"));
+    EXPECT_EQ(content(),
+              "{\n  \"currentKey\": null,\n  \"profiles\": {\n    \"b\": {\n      \"apiKey\": \"B\"\n    },\n"
+              "    \"c\": {\n      \"apiKey\": \"C\"\n    }\n  },\n  \"defaultProfile\": \"c\"\n}");
+    // The temporary file went beside the real file, and nothing is left of it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(real.parent_path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(path_.parent_path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(ConfigTest, ListShowsNamesInByteOrderPaddedWithTheDefaultMarked) {

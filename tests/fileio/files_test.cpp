@@ -138,6 +138,40 @@ TEST_F(FilesTest, ReadingGivesTheBytesOrTheErrno) {
     EXPECT_EQ(read_file((dir_ / "bytes").string()), bytes);
     EXPECT_EQ(read_file((dir_ / "missing").string()), std::unexpected(ENOENT));
     EXPECT_EQ(read_file(dir_.string()), std::unexpected(EISDIR));
+
+    std::ofstream(dir_ / "text", std::ios::binary) << "caf\xc3\xa9";
+    EXPECT_EQ(read_text_file((dir_ / "text").string()), "caf\xc3\xa9");
+    EXPECT_EQ(read_text_file((dir_ / "bytes").string()),
+              std::unexpected(make_error_code(TextError::NotUtf8)));
+    EXPECT_EQ(read_text_file(dir_.string()),
+              std::unexpected(std::error_code(EISDIR, std::system_category())));
+}
+
+TEST(ErrorText, OperatingSystemErrorsCarryTheirNumberAndOthersTheirText) {
+    EXPECT_EQ(error_text(EACCES), "Permission denied (os error 13)");
+    EXPECT_EQ(error_text(std::error_code(ENOENT, std::system_category())),
+              "No such file or directory (os error 2)");
+    EXPECT_EQ(error_text(std::make_error_code(std::errc::is_a_directory)), "Is a directory (os error 21)");
+    EXPECT_EQ(error_text(TextError::NotUtf8), "stream did not contain valid UTF-8");
+}
+
+TEST_F(FilesTest, LinksResolveToTheFileAtTheirEnd) {
+    write(dir_ / "real", "x");
+    fs::create_directories(dir_ / "sub");
+    fs::create_symlink("../real", dir_ / "sub" / "relative");
+    fs::create_symlink(dir_ / "sub" / "relative", dir_ / "absolute");
+    fs::create_symlink("nowhere", dir_ / "dangling");
+    fs::create_symlink("loop", dir_ / "loop");
+    EXPECT_EQ(resolve_links((dir_ / "real").string()), (dir_ / "real").string());
+    EXPECT_EQ(resolve_links((dir_ / "sub" / "relative").string()), (dir_ / "sub" / "../real").string());
+    EXPECT_EQ(resolve_links((dir_ / "absolute").string()), (dir_ / "sub" / "../real").string());
+    EXPECT_EQ(resolve_links((dir_ / "dangling").string()), (dir_ / "nowhere").string());
+    EXPECT_EQ(resolve_links((dir_ / "missing").string()), (dir_ / "missing").string());
+    EXPECT_EQ(resolve_links((dir_ / "loop").string()), std::unexpected(ELOOP));
+
+    ASSERT_TRUE(replace_file(*resolve_links((dir_ / "absolute").string()), "new", ".r.", ".tmp"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "absolute"));
+    EXPECT_EQ(read_file((dir_ / "real").string()), "new");
 }
 
 }  // namespace

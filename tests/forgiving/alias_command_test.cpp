@@ -179,6 +179,18 @@ TEST_F(RegistryTest, AnUnreadableRegistrySurvivesAddAndRemoveByteForByte) {
     EXPECT_TRUE(fs::is_directory(registry_ / "keep"));
 }
 
+// Nothing readable is there to lose when even the path's metadata can't be
+// had: the save goes ahead and reports the operating system's own error.
+TEST_F(RegistryTest, APathWithoutMetadataIsNoRegistryAndTheWriteSaysWhy) {
+    const fs::path too_long = dir_ / std::string(300, 'x') / "aliases.toml";
+    point_at(too_long);
+    EXPECT_EQ(cmd_alias(AddAlias{"g", {"issue"}}),
+              failed(1, "error: failed to persist aliases: File name too long (os error 36)\n"));
+    EXPECT_EQ(cmd_alias(RemoveAlias{"g"}), failed(1, "error: no such alias: g\n"));
+    EXPECT_EQ(cmd_alias(ListAliases{}).status, 0);
+    EXPECT_EQ(names_in(dir_), std::set<std::string>{});
+}
+
 TEST_F(RegistryTest, ASymlinkedRegistryIsReadThenReplacedByAPrivateFile) {
     const auto target = dir_ / "shared.toml";
     write_file(target, "g = [\"issue\", \"get\"]\n");

@@ -17,7 +17,13 @@ std::expected<UpdateIssue, JsonReadError> decode(std::string_view json) {
 }
 
 std::string with_lists(std::string_view members) {
-    return "{" + std::string(members) + "," + std::string(kLists) + "}";
+    // Built up from a std::string: g++ 12 misreads `"{" + std::string` as an
+    // overlapping copy at -O3 and warns (-Wrestrict).
+    std::string text(1, '{');
+    text += members;
+    text += ',';
+    text += kLists;
+    return text + "}";
 }
 
 TEST(DecodeUpdateIssue, ReadsEveryFieldKind) {
@@ -144,7 +150,8 @@ TEST(UpdateBatch, CollectsGoodLinesInOrder) {
         {"LF lines", line("A-1") + "\n" + line("A-2") + "\n", {"A-1", "A-2"}},
         {"CRLF lines", line("A-1") + "\r\n" + line("A-2") + "\r\n", {"A-1", "A-2"}},
         {"blank and Unicode-space lines between",
-         "\n" + line("A-1") + "\n   \n" + nbsp + nbsp + "\r\n" + ideographic_space + "\n\f\n" + line("A-2"),
+         std::string(1, '\n') + line("A-1") + "\n   \n" + nbsp + nbsp + "\r\n" + ideographic_space +
+             "\n\f\n" + line("A-2"),
          {"A-1", "A-2"}},
         {"white space around the value", " \t" + line("A-1") + " \r\n", {"A-1"}},
         {"empty id", line(""), {""}},
