@@ -186,5 +186,106 @@ TEST_F(LcBackend, BatchDescriptionsFromStandardInputNeverNameAFile) {
         (std::vector<Words>{{"issue", "update", "ENG-1", "--description", "@" + secret.string(), "--json"}}));
 }
 
+TEST_F(LcBackend, EveryOtherOperationPassesItsWordsInTheirFixedOrder) {
+    for (const char* resource :
+         {"team", "user", "label", "cycle", "document", "project", "comment", "attachment", "status"}) {
+        fake_.answer_any(resource, {.out = "null"});
+    }
+    const struct {
+        Words typed;
+        Words passed;  // before the profile's words and "--json"
+    } table[] = {
+        {{"team", "list"}, {"team", "list", "--limit", "50"}},
+        {{"team", "list", "-q", "", "--include-archived", "--order-by", "updatedAt", "--limit", "0"},
+         {"team", "list", "--query", "", "--include-archived", "--order-by", "updatedAt", "--limit", "0"}},
+        {{"team", "get", "ENG"}, {"team", "get", "ENG"}},
+        {{"user", "list", "--active", "--include-archived", "-q", "zo", "--limit", "3"},
+         {"user", "list", "--query", "zo", "--active", "--include-archived", "--limit", "3"}},
+        {{"user", "get", "me"}, {"user", "get", "me"}},
+        {{"label", "list", "-t", "ENG"}, {"label", "list", "--team", "ENG", "--limit", "50"}},
+        {{"label", "create", "--color", "#f00", "--name", "bug", "-t", "ENG", "-d", "@notes"},
+         {"label", "create", "--name", "bug", "--color", "#f00", "--description", "@notes", "--team", "ENG"}},
+        {{"cycle", "list", "--team", "ENG"},
+         {"cycle", "list", "--team", "ENG", "--type", "all", "--limit", "50"}},
+        {{"document", "list", "-q", "plan", "--limit", "5"},
+         {"document", "list", "--query", "plan", "--limit", "5"}},
+        {{"document", "get", "d1", "--content"}, {"document", "get", "d1", "--content"}},
+        {{"document", "get", "d1"}, {"document", "get", "d1"}},
+        {{"project", "list", "--include-archived", "-q", "Q", "-s", "S", "-t", "T", "--limit", "9"},
+         {"project", "list", "--team", "T", "--state", "S", "--query", "Q", "--include-archived", "--limit",
+          "9"}},
+        {{"project", "get", "Big Plan"}, {"project", "get", "Big Plan"}},
+        {{"project", "create", "-d", "D", "-s", "", "-t", "T", "-n", "P"},
+         {"project", "create", "--name", "P", "--team", "T", "--state", "", "--description", "D"}},
+        {{"project", "update", "p1"}, {"project", "update", "p1"}},
+        {{"project", "update", "p1", "-d", "D", "-s", "S", "-n", "N"},
+         {"project", "update", "p1", "--name", "N", "--state", "S", "--description", "D"}},
+        {{"comment", "add", "ENG-1", "hello", "world"}, {"comment", "add", "ENG-1", "--body", "hello world"}},
+        {{"attachment", "list", "ENG-1"}, {"attachment", "list", "ENG-1"}},
+        {{"attachment", "add", "-d", "D", "-s", "S", "-t", "T", "-u", "U", "-i", "I"},
+         {"attachment", "add", "--issue", "I", "--url", "U", "--title", "T", "--subtitle", "S",
+          "--description", "D"}},
+        {{"attachment", "delete", "a1"}, {"attachment", "delete", "a1"}},
+        {{"status", "list", "-t", "ENG", "--limit", "3"}, {"status", "list", "--team", "ENG"}},
+        {{"status", "get", "state-1"}, {"status", "get", "state-1"}},
+        {{"status", "get", "-n", "Done"}, {"status", "get", "--name", "Done"}},
+        {{"status", "get", "Done", "-t", "ENG"}, {"status", "get", "Done", "--team", "ENG"}},
+        {{"status", "get", "-t", "ENG"}, {"status", "get", "--team", "ENG"}},
+        {{"status", "get"}, {"status", "get"}},
+    };
+    const std::pair<Words, Words> profiles[] = {
+        {{}, {}}, {{"-P", "work"}, {"--profile", "work"}}, {{"--profile", ""}, {"--profile", ""}}};
+    std::vector<Words> want;
+    for (const auto& [typed_profile, passed_profile] : profiles) {
+        for (const auto& row : table) {
+            Words typed = row.typed;
+            typed.insert(typed.end(), typed_profile.begin(), typed_profile.end());
+            EXPECT_EQ(run_words(typed).status, 0) << ::testing::PrintToString(typed);
+            Words passed = row.passed;
+            passed.insert(passed.end(), passed_profile.begin(), passed_profile.end());
+            passed.emplace_back("--json");
+            want.push_back(passed);
+        }
+    }
+    EXPECT_EQ(fake_.args(), want);
+}
+
+TEST_F(LcBackend, CommentBodiesTypedAsAtPathAreReadFromTheFile) {
+    fake_.answer("comment", "add", {.out = R"({"id": "c1", "createdAt": "t"})"});
+    const fs::path body = sandbox_.write("body.md", "from the file\n");
+    EXPECT_EQ(run_words({"comment", "add", "ENG-1", "--body", "@" + body.string()}).status, 0);
+    EXPECT_EQ(fake_.args(),
+              (std::vector<Words>{{"comment", "add", "ENG-1", "--body", "from the file\n", "--json"}}));
+
+    fs::create_symlink(body, sandbox_.home() / "link.md");
+    EXPECT_EQ(run_words({"comment", "add", "ENG-1", "--body", "@" + (sandbox_.home() / "link.md").string()}),
+              (Outcome{"",
+                       "error: backend unavailable: refusing to follow symlink " +
+                           (sandbox_.home() / "link.md").string() + " (pass --follow-symlinks to override)\n",
+                       6}));
+    EXPECT_EQ(fake_.args().size(), 1u);
+}
+
+TEST_F(LcBackend, UploadRelaysLcsOutputAndPassesTheProfile) {
+    fake_.answer("attachment", "upload", {.out = "{\"id\": \"a1\"}\xFF", .err = "progress\n"}, 0)
+        .answer("attachment", "upload", {.out = "done", .err = "too big\n", .exit_code = 1}, 1);
+    EXPECT_EQ(run_words({"attachment", "upload", "-i", "ENG-1", "-f", "shot.png", "--format", "json", "-P",
+                         "work"}),
+              (Outcome{"{\"id\": \"a1\"}\xEF\xBF\xBD", "", 0}));
+    EXPECT_EQ(run_words({"attachment", "upload", "-i", "ENG-1", "-f", "shot.png", "--open"}),
+              (Outcome{"", "error: backend unavailable: lc attachment upload failed: too big\n\n", 6}));
+    EXPECT_EQ(
+        fake_.args(),
+        (std::vector<Words>{
+            {"attachment", "upload", "--issue", "ENG-1", "--file", "shot.png", "--profile", "work", "--json"},
+            {"attachment", "upload", "--issue", "ENG-1", "--file", "shot.png", "--open"}}));
+    // Under the default backend the key is still needed before lc runs.
+    EXPECT_EQ(run(sandbox_, {.words = {"attachment", "upload", "-i", "ENG-1", "-f", "shot.png"},
+                             .env = {{"LINEAR_API_KEY", std::nullopt}}})
+                  .status,
+              5);
+    EXPECT_EQ(fake_.args().size(), 2u);
+}
+
 }  // namespace
 }  // namespace vl::e2e
