@@ -235,19 +235,23 @@ TEST_F(LcBackend, EveryOtherOperationPassesItsWordsInTheirFixedOrder) {
     };
     const std::pair<Words, Words> profiles[] = {
         {{}, {}}, {{"-P", "work"}, {"--profile", "work"}}, {{"--profile", ""}, {"--profile", ""}}};
-    std::vector<Words> want;
+    std::size_t runs = 0;
     for (const auto& [typed_profile, passed_profile] : profiles) {
         for (const auto& row : table) {
-            Words typed = row.typed;
-            typed.insert(typed.end(), typed_profile.begin(), typed_profile.end());
-            EXPECT_EQ(run_words(typed).status, 0) << ::testing::PrintToString(typed);
+            // Before the command: comment add takes every word after its
+            // body words as more body.
+            Words typed = typed_profile;
+            typed.insert(typed.end(), row.typed.begin(), row.typed.end());
+            SCOPED_TRACE(::testing::PrintToString(typed));
+            EXPECT_EQ(run_words(typed).status, 0);
             Words passed = row.passed;
             passed.insert(passed.end(), passed_profile.begin(), passed_profile.end());
             passed.emplace_back("--json");
-            want.push_back(passed);
+            const auto all = fake_.args();
+            ASSERT_EQ(all.size(), ++runs);
+            EXPECT_EQ(all.back(), passed);
         }
     }
-    EXPECT_EQ(fake_.args(), want);
 }
 
 TEST_F(LcBackend, CommentBodiesTypedAsAtPathAreReadFromTheFile) {
@@ -272,8 +276,9 @@ TEST_F(LcBackend, UploadRelaysLcsOutputAndPassesTheProfile) {
     EXPECT_EQ(run_words({"attachment", "upload", "-i", "ENG-1", "-f", "shot.png", "--format", "json", "-P",
                          "work"}),
               (Outcome{"{\"id\": \"a1\"}\xEF\xBF\xBD", "", 0}));
-    EXPECT_EQ(run_words({"attachment", "upload", "-i", "ENG-1", "-f", "shot.png", "--open"}),
-              (Outcome{"", "error: backend unavailable: lc attachment upload failed: too big\n\n", 6}));
+    EXPECT_EQ(
+        run_words({"attachment", "upload", "-i", "ENG-1", "-f", "shot.png", "--open", "--format", "table"}),
+        (Outcome{"", "error: backend unavailable: lc attachment upload failed: too big\n\n", 6}));
     EXPECT_EQ(
         fake_.args(),
         (std::vector<Words>{
