@@ -96,9 +96,9 @@ void leave_replay_record(std::string_view action, std::string_view target, std::
 
 HandlerResult issue_create(const cli::IssueCreate& command, const RunSettings& run) {
     auto backend = make_backend(run.backend, run.profile);
-    if (!backend) return std::unexpected(std::move(backend.error()));
+    if (!backend) return std::unexpected(backend.error());
     auto created = (*backend)->create_issue(new_issue_of(command));
-    if (!created) return std::unexpected(std::move(created.error()));
+    if (!created) return std::unexpected(created.error());
     write_out("created: " + render::pretty_record_line(*created));
     leave_replay_record("create", created->identifier, run.backend);
     return CommandOutput{};
@@ -106,12 +106,12 @@ HandlerResult issue_create(const cli::IssueCreate& command, const RunSettings& r
 
 HandlerResult issue_update(const cli::IssueUpdate& command, const RunSettings& run) {
     auto backend = make_backend(run.backend, run.profile);
-    if (!backend) return std::unexpected(std::move(backend.error()));
+    if (!backend) return std::unexpected(backend.error());
     // The guard reads the state first; it can change before the update
     // lands, which the guard does not try to prevent.
     if (!command.if_current.empty()) {
         auto current = (*backend)->get_issue(command.id);
-        if (!current) return std::unexpected(std::move(current.error()));
+        if (!current) return std::unexpected(current.error());
         const std::string state = current->state_name.value_or("");
         bool allowed = false;
         for (const std::string& wanted : command.if_current) allowed = allowed || wanted == state;
@@ -121,7 +121,7 @@ HandlerResult issue_update(const cli::IssueUpdate& command, const RunSettings& r
         }
     }
     auto updated = (*backend)->update_issue(command.id, update_of(command));
-    if (!updated) return std::unexpected(std::move(updated.error()));
+    if (!updated) return std::unexpected(updated.error());
     write_out("updated: " + render::pretty_record_line(*updated));
     leave_replay_record("update", command.id, run.backend);
     return CommandOutput{};
@@ -129,9 +129,9 @@ HandlerResult issue_update(const cli::IssueUpdate& command, const RunSettings& r
 
 HandlerResult issue_delete(const cli::IssueDelete& command, const RunSettings& run) {
     auto backend = make_backend(run.backend, run.profile);
-    if (!backend) return std::unexpected(std::move(backend.error()));
+    if (!backend) return std::unexpected(backend.error());
     auto deleted = (*backend)->delete_issue(command.id, command.archive, command.permanent);
-    if (!deleted) return std::unexpected(std::move(deleted.error()));
+    if (!deleted) return std::unexpected(deleted.error());
     return CommandOutput{render::render_deleted(command.id)};
 }
 
@@ -139,11 +139,11 @@ HandlerResult issue_delete(const cli::IssueDelete& command, const RunSettings& r
 // that a bad line anywhere changes no issue.
 HandlerResult issue_batch(const cli::IssueBatch&, const RunSettings& run) {
     auto backend = make_backend(run.backend, run.profile);
-    if (!backend) return std::unexpected(std::move(backend.error()));
+    if (!backend) return std::unexpected(backend.error());
     auto batch = records::read_update_batch(std::cin);
-    if (!batch) return std::unexpected(std::move(batch.error()));
+    if (!batch) return std::unexpected(batch.error());
     auto updated = (*backend)->batch_update_issues(*std::move(batch));
-    if (!updated) return std::unexpected(std::move(updated.error()));
+    if (!updated) return std::unexpected(updated.error());
     return CommandOutput{render::render_issues(*updated, run.format)};
 }
 
