@@ -50,8 +50,8 @@ std::vector<std::string> command_words(std::vector<std::string> words) {
     if (words.empty()) return words;
     auto parsed = parser.parse(words);
     if (!parsed) {
-        write_err(forgiving::unknown_command_lines(parsed.error()));
-        exit_process(2);
+        finish(CommandOutput{
+            {}, forgiving::unknown_command_lines(parsed.error()), records::exit_status::kUsage});
     }
     std::vector<std::string> rewritten = std::move(parsed->canonical);
     rewritten.insert(rewritten.end(), std::make_move_iterator(parsed->rest.begin()),
@@ -96,8 +96,8 @@ void async_main(int argc, char** argv) {
     auto cli = cli::parse_cli(std::move(line), styling);
     if (!cli) {
         const cmdline::ExitRequest& request = cli.error();
-        (request.stream == cmdline::Stream::Stdout ? write_out : write_err)(request.text);
-        exit_process(request.status);
+        const bool to_out = request.stream == cmdline::Stream::Stdout;
+        finish(CommandOutput{to_out ? request.text : "", to_out ? "" : request.text, request.status});
     }
 
     const std::string backend = backend_name(environment("VORREL_LINEAR_BACKEND"));
@@ -105,11 +105,7 @@ void async_main(int argc, char** argv) {
         cli->format.value_or(stdout_is_terminal ? cli::OutputFormat::Table : cli::OutputFormat::Json);
 
     auto done = dispatch(cli->command, format, cli->profile, backend);
-    if (!done) {
-        write_err("error: " + done.error().message() + "\n");
-        exit_process(done.error().exit_code());
-    }
-    exit_process(0);
+    finish(done ? *done : records::outcome_of(done.error()));
 }
 
 }  // namespace vl::app

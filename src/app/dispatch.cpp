@@ -3,21 +3,21 @@
 #include <type_traits>
 #include <variant>
 
+#include "app/alias_command.h"
 #include "app/handlers.h"
 #include "app/init_profile.h"
 #include "app/output.h"
 #include "app/version.h"
 #include "cli/command_tree.h"
 #include "cli/completions.h"
-#include "forgiving/alias_command.h"
-#include "forgiving/parser.h"
 #include "render/context_dump.h"
+#include "unicode/text.h"
 
 namespace vl::app {
 
 namespace {
 
-constexpr std::string_view kNotImplemented = "error: subcommand not yet implemented\n";
+constexpr std::string_view kNotImplemented = "error: subcommand not yet implemented";
 
 using Run = RunSettings;
 
@@ -29,63 +29,73 @@ concept OneOf = (std::is_same_v<T, Ts> || ...);
 template <class C>
 concept NotYetImplemented = OneOf<C, cli::ReplayCommands, cli::ExplainCommands, cli::LearnCommands>;
 
-DispatchResult finished(const CommandOutput& output) {
-    finish(output);
-    return {};
-}
-
-DispatchResult finished(const ConfigCommandResult& result) {
-    if (!result) return std::unexpected(result.error());
-    return finished(*result);
-}
-
 // One overload a command: the dispatch table, read by std::visit.
 template <NotYetImplemented C>
 DispatchResult run(const C&, const Run&) {
-    return finished(CommandOutput{"", std::string(kNotImplemented), 2});
+    return records::refusal(records::exit_status::kUsage, std::string(kNotImplemented));
 }
 
-DispatchResult run(const cli::IssueCommands& c, const Run& r) { return finished(cmd_issue(c, r)); }
-DispatchResult run(const cli::CommentCommands& c, const Run& r) { return finished(cmd_comment(c, r)); }
-DispatchResult run(const cli::ProjectCommands& c, const Run& r) { return finished(cmd_project(c, r)); }
-DispatchResult run(const cli::TeamCommands& c, const Run& r) { return finished(cmd_team(c, r)); }
-DispatchResult run(const cli::UserCommands& c, const Run& r) { return finished(cmd_user(c, r)); }
-DispatchResult run(const cli::LabelCommands& c, const Run& r) { return finished(cmd_label(c, r)); }
-DispatchResult run(const cli::CycleCommands& c, const Run& r) { return finished(cmd_cycle(c, r)); }
-DispatchResult run(const cli::DocumentCommands& c, const Run& r) { return finished(cmd_document(c, r)); }
-DispatchResult run(const cli::AttachmentCommands& c, const Run& r) { return finished(cmd_attachment(c, r)); }
-DispatchResult run(const cli::StatusCommands& c, const Run& r) { return finished(cmd_status(c, r)); }
-DispatchResult run(const cli::DoctorCommands& c, const Run& r) { return finished(cmd_doctor(c, r)); }
+DispatchResult run(const cli::IssueCommands& c, const Run& r) {
+    return cmd_issue(c, r);
+}
+DispatchResult run(const cli::CommentCommands& c, const Run& r) {
+    return cmd_comment(c, r);
+}
+DispatchResult run(const cli::ProjectCommands& c, const Run& r) {
+    return cmd_project(c, r);
+}
+DispatchResult run(const cli::TeamCommands& c, const Run& r) {
+    return cmd_team(c, r);
+}
+DispatchResult run(const cli::UserCommands& c, const Run& r) {
+    return cmd_user(c, r);
+}
+DispatchResult run(const cli::LabelCommands& c, const Run& r) {
+    return cmd_label(c, r);
+}
+DispatchResult run(const cli::CycleCommands& c, const Run& r) {
+    return cmd_cycle(c, r);
+}
+DispatchResult run(const cli::DocumentCommands& c, const Run& r) {
+    return cmd_document(c, r);
+}
+DispatchResult run(const cli::AttachmentCommands& c, const Run& r) {
+    return cmd_attachment(c, r);
+}
+DispatchResult run(const cli::StatusCommands& c, const Run& r) {
+    return cmd_status(c, r);
+}
+DispatchResult run(const cli::DoctorCommands& c, const Run& r) {
+    return cmd_doctor(c, r);
+}
 
 DispatchResult run(const cli::Init& init, const Run&) {
     // init has its own --profile; the run's global one is not its business.
-    return finished(cmd_init(init.profile, init.api_key));
+    return cmd_init(init.profile, init.api_key);
 }
 
 DispatchResult run(const cli::ProfileCommands& command, const Run&) {
-    return finished(cmd_profile(command));
+    return cmd_profile(command);
 }
 
 DispatchResult run(const cli::AliasCommands& command, const Run&) {
-    const forgiving::AliasOutcome outcome = forgiving::cmd_alias(command);
-    return finished(CommandOutput{outcome.out, outcome.err, outcome.status});
+    return cmd_alias(command);
 }
 
 // The generator's bytes with every ill-formed stretch as U+FFFD, and
 // nothing added: the script ends as it was generated.
 DispatchResult run(const cli::Shell& shell, const Run&) {
     const std::string script = cli::generate_completions(shell, cli::cli_command());
-    return finished(CommandOutput{forgiving::to_utf8_lossy(script)});
+    return CommandOutput{unicode::to_valid_utf8(script)};
 }
 
 DispatchResult run(const cli::ContextCommands& command, const Run&) {
     const auto& dump = std::get<cli::ContextDump>(command);
-    const render::ContextDump output = render::context_dump(dump.kind);
-    return finished(CommandOutput{output.out, output.err, output.status});
+    return render::context_dump(dump.kind);
 }
 
 DispatchResult run(const cli::Version&, const Run&) {
-    return finished(CommandOutput{version_output()});
+    return CommandOutput{version_output()};
 }
 
 }  // namespace

@@ -6,18 +6,18 @@
 #include <string>
 #include <string_view>
 
+#include "app/output.h"
 #include "cli/commands.h"
 #include "records/backend_error.h"
 
 namespace vl::app {
 
-using DispatchResult = std::expected<void, records::BackendError>;
+using DispatchResult = std::expected<CommandOutput, records::BackendError>;
 
 // Runs `command` with the run's settled output format, the global --profile
-// value and the backend name (not yet checked). Prints the command's output;
-// hands back success or the first backend error for the caller to report.
-// Refusals at the level of usage, and commands that decide their own
-// status, print their message and end the process here.
+// value and the backend name (not yet checked). Prints nothing: hands back
+// what the command prints and its status, or the first backend error, for
+// the run sequence to report.
 DispatchResult dispatch(const cli::Commands& command, cli::OutputFormat format,
                         const std::optional<std::string>& profile, std::string_view backend);
 

@@ -103,7 +103,8 @@ Loaded<std::optional<LinearctlConfig>> load_with_profile(const ConfigPath& path,
 ConfigCommandResult delete_profile(const ConfigPath& path, const std::string& name) {
     auto loaded = load_with_profile(path, name);
     if (!loaded) return fail(loaded.error());
-    if (!*loaded) return CommandOutput{"", "error: profile not found: " + name + "\n", 1};
+    if (!*loaded)
+        return records::refusal(records::exit_status::kFailure, "error: profile not found: " + name);
     LinearctlConfig& config = **loaded;
     config.profiles.erase(name);
     if (config.defaultProfile == name) {
@@ -132,7 +133,8 @@ records::BackendError as_backend_error(const AuthSourceError& error) {
 
 ConfigCommandResult cmd_init_at(const ConfigPath& path, const std::optional<std::string>& profile,
                                 const std::optional<std::string>& api_key) {
-    if (!api_key) return CommandOutput{"", "error: --api-key is required for init\n", 2};
+    if (!api_key)
+        return records::refusal(records::exit_status::kUsage, "error: --api-key is required for init");
     if (!path) return fail(AuthSourceError::no_key_found());
     auto loaded = load(*path);
     if (!loaded) return fail(loaded.error());

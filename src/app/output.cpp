@@ -17,7 +17,7 @@ void write_err(std::string_view text) {
 void finish(const CommandOutput& output) {
     write_out(output.out);
     write_err(output.err);
-    if (output.status != 0) exit_process(output.status);
+    exit_process(output.status);
 }
 
 }  // namespace vl::app

@@ -8,11 +8,12 @@
 #include <string_view>
 
 #include "backend/graphql/curl_api.h"
+#include "records/outcome.h"
 
 namespace vl::app {
 
 // The exit status when the process cannot be made ready to run a command.
-inline constexpr int kRuntimeFailureStatus = 101;
+inline constexpr int kRuntimeFailureStatus = records::exit_status::kRuntime;
 
 struct StartupError {
     std::string cause;

@@ -5,6 +5,8 @@
 
 namespace vl::app {
 
-std::string version_output() { return cmdline::render_version(cli::cli_command()) + "\n"; }
+std::string version_output() {
+    return cmdline::render_version(cli::cli_command()) + "\n";
+}
 
 }  // namespace vl::app

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fileio/files.h"
+#include "records/outcome.h"
 
 namespace vl::records {
 
@@ -15,17 +16,19 @@ struct Form {
 };
 
 // Indexed by the variant's number.
+using namespace exit_status;
 constexpr std::array<Form, std::variant_size_v<BackendError::Variant>> kForms{{
-    {"`lc` exited with code {}: {}", 1},
-    {"`lc` not found on PATH. Install with: npm install -g @linear/cli", 1},
-    {"GraphQL HTTP error: {}", 6},
-    {"GraphQL response contained errors: {}", 2},
-    {"Linear API rate limit hit; retry after {}s", 7},
-    {"not found: {}", 4},
-    {"auth missing or invalid (no `~/.linearctl/config.json`, no $LINEAR_API_KEY, no `op` fallback)", 5},
-    {"JSON parse error: {}", 2},
-    {"io error: {}", 1},
-    {"backend unavailable: {}", 6},
+    {"`lc` exited with code {}: {}", kFailure},
+    {"`lc` not found on PATH. Install with: npm install -g @linear/cli", kFailure},
+    {"GraphQL HTTP error: {}", kUnavailable},
+    {"GraphQL response contained errors: {}", kUsage},
+    {"Linear API rate limit hit; retry after {}s", kRateLimited},
+    {"not found: {}", kNotFound},
+    {"auth missing or invalid (no `~/.linearctl/config.json`, no $LINEAR_API_KEY, no `op` fallback)",
+     kAuthMissing},
+    {"JSON parse error: {}", kUsage},
+    {"io error: {}", kFailure},
+    {"backend unavailable: {}", kUnavailable},
 }};
 
 using Args = std::vector<std::string>;
@@ -90,6 +93,10 @@ std::string BackendError::message() const {
 
 std::uint8_t BackendError::exit_code() const {
     return kForms[variant_.index()].exit_status;
+}
+
+CommandOutcome outcome_of(const BackendError& error) {
+    return refusal(error.exit_code(), "error: " + error.message());
 }
 
 }  // namespace vl::records

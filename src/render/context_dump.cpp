@@ -5,12 +5,14 @@
 
 namespace vl::render {
 
-ContextDump context_dump(std::string_view kind) {
+records::CommandOutcome context_dump(std::string_view kind) {
     const auto context = context_for_kind(kind);
     if (!context) {
-        return {"", "error: unknown resource kind '" + std::string(kind) + "' (try: issue, comment)\n", 2};
+        return records::refusal(
+            records::exit_status::kUsage,
+            "error: unknown resource kind '" + std::string(kind) + "' (try: issue, comment)");
     }
-    return {pretty_value_line(*context), "", 0};
+    return {pretty_value_line(*context)};
 }
 
 }  // namespace vl::render

@@ -33,7 +33,7 @@ TEST(ContextDump, PrintsTheKindsContextAsPrettyJsonWithSortedTerms) {
         {"attachment", kLinearContextText},
     };
     for (const auto& c : cases) {
-        const ContextDump dump = context_dump(c.kind);
+        const vl::records::CommandOutcome dump = context_dump(c.kind);
         EXPECT_EQ(dump.out, c.out) << c.kind;
         EXPECT_EQ(dump.err, "") << c.kind;
         EXPECT_EQ(dump.status, 0) << c.kind;
@@ -42,7 +42,7 @@ TEST(ContextDump, PrintsTheKindsContextAsPrettyJsonWithSortedTerms) {
 
 TEST(ContextDump, RefusesKindsWithoutAContextNamingThemAsTyped) {
     for (std::string_view kind : {"team", "Issue", "workflowstate", "status", "", "comments", "issue "}) {
-        const ContextDump dump = context_dump(kind);
+        const vl::records::CommandOutcome dump = context_dump(kind);
         EXPECT_EQ(dump.out, "") << kind;
         EXPECT_EQ(dump.err,
                   "error: unknown resource kind '" + std::string(kind) + "' (try: issue, comment)\n");

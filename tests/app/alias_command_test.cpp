@@ -1,4 +1,4 @@
-#include "forgiving/alias_command.h"
+#include "app/alias_command.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
@@ -6,27 +6,34 @@
 
 #include "forgiving/alias_test_support.h"
 
-namespace vl::forgiving {
+namespace vl::app {
 namespace {
 
+using AddAlias = cli::AliasAdd;
+using RemoveAlias = cli::AliasRemove;
+using ListAliases = cli::AliasList;
+using AliasAction = cli::AliasCommands;
+using forgiving::AliasRegistry;
+using forgiving::load_aliases;
+
+using forgiving::testing::names_in;
+using forgiving::testing::permissions_of;
+using forgiving::testing::read_file;
+using forgiving::testing::RegistryTest;
+using forgiving::testing::ScopedEnv;
+using forgiving::testing::write_file;
 using ::testing::MatchesRegex;
-using testing::names_in;
-using testing::permissions_of;
-using testing::read_file;
-using testing::RegistryTest;
-using testing::ScopedEnv;
 using ::testing::StartsWith;
-using testing::write_file;
 namespace fs = std::filesystem;
 
 constexpr std::string_view kNoAliases =
     "(no aliases -- add one with `vorrel-linear alias add <name> <canonical>`)\n";
 
-AliasOutcome ok(std::string out) {
-    return AliasOutcome{std::move(out), "", 0};
+CommandOutput ok(std::string out) {
+    return CommandOutput{std::move(out), "", 0};
 }
-AliasOutcome failed(int status, std::string err) {
-    return AliasOutcome{"", std::move(err), status};
+CommandOutput failed(int status, std::string err) {
+    return CommandOutput{"", std::move(err), status};
 }
 
 // ---- list -----------------------------------------------------------------------
@@ -205,4 +212,4 @@ TEST_F(RegistryTest, ASymlinkedRegistryIsReadThenReplacedByAPrivateFile) {
 }
 
 }  // namespace
-}  // namespace vl::forgiving
+}  // namespace vl::app

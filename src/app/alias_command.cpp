@@ -1,11 +1,16 @@
-#include "forgiving/alias_command.h"
+#include "app/alias_command.h"
 
 #include <algorithm>
 
 #include "unicode/code_points.h"
 #include "unicode/properties.h"
 
-namespace vl::forgiving {
+namespace vl::app {
+
+using forgiving::AliasIoError;
+using forgiving::AliasRegistry;
+using records::exit_status::kFailure;
+using records::exit_status::kUsage;
 
 namespace {
 
@@ -26,12 +31,8 @@ std::string filled(std::string_view text, std::string_view value) {
     return std::string(text.substr(0, hole)).append(value).append(text.substr(hole + 2));
 }
 
-AliasOutcome refused(int status, std::string message) {
-    return AliasOutcome{{}, std::move(message) + "\n", status};
-}
-
-AliasOutcome persist_failure(const AliasIoError& error) {
-    return refused(1, filled(kPersistFailed, error.message));
+CommandOutput persist_failure(const AliasIoError& error) {
+    return records::refusal(kFailure, filled(kPersistFailed, error.message));
 }
 
 std::string joined(const std::vector<std::string>& words) {
@@ -48,31 +49,33 @@ size_t scalar_count(std::string_view text) {
         std::ranges::count_if(text, [](char c) { return !unicode::is_trail_byte(c); }));
 }
 
-AliasOutcome run(const ListAliases&) {
-    return AliasOutcome{alias_list_text(load_aliases()), {}, 0};
+CommandOutput run(const cli::AliasList&) {
+    return CommandOutput{alias_list_text(forgiving::load_aliases())};
 }
 
-AliasOutcome run(const AddAlias& command) {
-    if (command.canonical.empty()) return refused(2, std::string(kNoSegments));
+CommandOutput run(const cli::AliasAdd& command) {
+    if (command.canonical.empty()) return records::refusal(kUsage, std::string(kNoSegments));
     // Refused before the registry is read, so a bad definition can't touch the file.
     for (const auto& segment : command.canonical) {
         if (!is_allowed_segment(segment)) {
-            return refused(2, filled(kDisallowedSegment, segment));
+            return records::refusal(kUsage, filled(kDisallowedSegment, segment));
         }
     }
-    auto registry = load_aliases_for_update();
+    auto registry = forgiving::load_aliases_for_update();
     if (!registry) return persist_failure(registry.error());
     registry->insert_or_assign(command.alias, command.canonical);
-    if (auto saved = save_aliases(*registry); !saved) return persist_failure(saved.error());
-    return AliasOutcome{filled(kAdded, command.alias + " -> " + joined(command.canonical)), {}, 0};
+    if (auto saved = forgiving::save_aliases(*registry); !saved) return persist_failure(saved.error());
+    return CommandOutput{filled(kAdded, command.alias + " -> " + joined(command.canonical))};
 }
 
-AliasOutcome run(const RemoveAlias& command) {
-    auto registry = load_aliases_for_update();
+CommandOutput run(const cli::AliasRemove& command) {
+    auto registry = forgiving::load_aliases_for_update();
     if (!registry) return persist_failure(registry.error());
-    if (registry->erase(command.alias) == 0) return refused(1, filled(kNoSuchAlias, command.alias));
-    if (auto saved = save_aliases(*registry); !saved) return persist_failure(saved.error());
-    return AliasOutcome{filled(kRemoved, command.alias), {}, 0};
+    if (registry->erase(command.alias) == 0) {
+        return records::refusal(kFailure, filled(kNoSuchAlias, command.alias));
+    }
+    if (auto saved = forgiving::save_aliases(*registry); !saved) return persist_failure(saved.error());
+    return CommandOutput{filled(kRemoved, command.alias)};
 }
 
 }  // namespace
@@ -110,8 +113,8 @@ std::string alias_list_text(const AliasRegistry& registry) {
     return out;
 }
 
-AliasOutcome cmd_alias(const AliasAction& action) {
-    return std::visit([](const auto& command) { return run(command); }, action);
+CommandOutput cmd_alias(const cli::AliasCommands& command) {
+    return std::visit([](const auto& chosen) { return run(chosen); }, command);
 }
 
-}  // namespace vl::forgiving
+}  // namespace vl::app

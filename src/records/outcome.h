@@ -1,0 +1,48 @@
+// How a command ends: what it prints and the process's exit status. The
+// statuses are one table, shared with BackendError's variants, so that a
+// status means the same whoever decides it.
+#pragma once
+
+#include <string>
+
+#include "records/backend_error.h"
+
+namespace vl::records {
+
+namespace exit_status {
+inline constexpr int kSuccess = 0;
+// A command that ran and failed: lc failed or is missing, an I/O error, a
+// registry that could not be saved, a name that is not there.
+inline constexpr int kFailure = 1;
+// Words, arguments or input that were refused; also errors in what Linear
+// or lc answered.
+inline constexpr int kUsage = 2;
+inline constexpr int kNotFound = 4;
+inline constexpr int kAuthMissing = 5;
+// A backend that could not do what was asked: unknown, unreachable, refused.
+inline constexpr int kUnavailable = 6;
+inline constexpr int kRateLimited = 7;
+// The runtime could not be built before any command ran.
+inline constexpr int kRuntime = 101;
+}  // namespace exit_status
+
+// What a command hands back to the run sequence, which writes `out` to
+// standard output and `err` to standard error, then ends the process with
+// `status`. Commands never end the process themselves.
+struct CommandOutcome {
+    std::string out{};
+    std::string err{};
+    int status = exit_status::kSuccess;
+    bool operator==(const CommandOutcome&) const = default;
+};
+
+// A refusal: one line on standard error and its status.
+inline CommandOutcome refusal(int status, std::string line) {
+    return CommandOutcome{{}, std::move(line) + "\n", status};
+}
+
+// How a command that failed with `error` ends: "error: {message}" on
+// standard error and the variant's status.
+CommandOutcome outcome_of(const BackendError& error);
+
+}  // namespace vl::records
