@@ -2,7 +2,8 @@
 // each shell offers for a command line. Every run happens in a private
 // temporary directory that is also HOME and every XDG directory, so no shell
 // reads the user's configuration or writes outside it, and each run is
-// killed after a few seconds should a shell hang.
+// killed should a shell hang; the limit is generous, as a loaded machine
+// running the sanitizer build can take many seconds for one shell.
 #pragma once
 
 #include <fcntl.h>
@@ -60,7 +61,7 @@ class ShellSandbox {
     }
 
     ShellRun run(const std::vector<std::string>& argv,
-                 std::chrono::seconds limit = std::chrono::seconds(20)) const {
+                 std::chrono::seconds limit = std::chrono::seconds(60)) const {
         ShellRun result;
         const std::string err_path = (dir_ / "stderr").string();
         int out_pipe[2];
