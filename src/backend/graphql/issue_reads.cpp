@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "backend/graphql/answers.h"
 #include "backend/graphql/graphql_backend.h"
 #include "backend/graphql/mappers.h"
 #include "backend/graphql/request.h"
@@ -88,7 +89,7 @@ Result<std::vector<records::Issue>> GraphqlBackend::list_issues(const IssueListQ
     add_range(filter, "dueDate",
               {{"eq", &query.due_date}, {"gt", &query.due_date_after}, {"lt", &query.due_date_before}});
 
-    Json variables{{"first", std::max<std::uint32_t>(query.limit, 1)},
+    Json variables{{"first", page_size(query.limit)},
                    {"filter", std::move(filter)},
                    {"includeArchived", query.include_archived}};
     auto data = graphql_request(*this, kListIssues, std::move(variables));

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "backend/graphql/answers.h"
 #include "backend/graphql/graphql_backend.h"
 #include "backend/graphql/mappers.h"
 #include "backend/graphql/request.h"
@@ -47,27 +48,17 @@ constexpr std::string_view kGetUser = R"(
             }
         )";
 
-template <class R>
-std::vector<R> map_array(const Json& data, std::string_view pointer, R (*map)(const Json&)) {
-    std::vector<R> out;
-    if (const auto* nodes = array_at(data, pointer)) {
-        out.reserve(nodes->size());
-        for (const Json& node : *nodes) out.push_back(map(node));
-    }
-    return out;
-}
-
 }  // namespace
 
 Result<std::vector<records::Team>> GraphqlBackend::list_teams(const TeamListQuery& query) const {
     Json filter = Json::object();
     if (query.query) filter["name"] = {{"contains", *query.query}};
-    Json variables{{"first", std::max<std::uint32_t>(query.limit, 1)},
+    Json variables{{"first", page_size(query.limit)},
                    {"filter", std::move(filter)},
                    {"includeArchived", query.include_archived}};
     auto data = graphql_request(*this, kListTeams, std::move(variables));
     if (!data) return std::unexpected(std::move(data.error()));
-    return map_array(*data, "/teams/nodes", &records::forgiving_team);
+    return map_nodes<records::Team>(*data, "/teams/nodes", &records::forgiving_team);
 }
 
 Result<records::Team> GraphqlBackend::get_team(const std::string& id_or_key) const {
@@ -89,10 +80,10 @@ Result<std::vector<records::User>> GraphqlBackend::list_users(const UserListQuer
     Json filter = Json::object();
     if (query.query) filter["name"] = {{"contains", *query.query}};
     if (query.active) filter["active"] = {{"eq", true}};
-    Json variables{{"first", std::max<std::uint32_t>(query.limit, 1)}, {"filter", std::move(filter)}};
+    Json variables{{"first", page_size(query.limit)}, {"filter", std::move(filter)}};
     auto data = graphql_request(*this, kListUsers, std::move(variables));
     if (!data) return std::unexpected(std::move(data.error()));
-    return map_array(*data, "/users/nodes", &records::forgiving_user);
+    return map_nodes<records::User>(*data, "/users/nodes", &records::forgiving_user);
 }
 
 Result<records::User> GraphqlBackend::get_user(const std::string& user) const {
