@@ -30,6 +30,8 @@
 #include <utility>
 #include <vector>
 
+#include "json/raw_value.h"
+
 namespace strictjson {
 
 enum class Kind : std::uint8_t {
@@ -72,6 +74,11 @@ inline constexpr std::size_t kMaxFields = 64;
 struct Shape {
     std::string_view name;  // "Team": messages say "struct Team"
     std::span<const FieldSpec> fields;
+    // Where the text reader keeps the members of the object form under keys
+    // the record does not know, in text order (a std::vector<RawMember>
+    // inside the record; see kept_members). Without it they are skipped.
+    // The value reader has no text to keep and always skips them.
+    void* (*others)(void* record) = nullptr;
 };
 
 // The position of `key` among the shape's fields, compared byte for byte;
@@ -194,6 +201,14 @@ template <auto Member>
 constexpr FieldSpec member_field(std::string_view key, Presence presence, const Shape* shape = nullptr) {
     using Type = typename detail::MemberOf<decltype(Member)>::Type;
     return field_of<Type>(key, presence, &detail::member_slot<Member>, shape);
+}
+
+// The Shape::others of a record that keeps unknown members in &R::member.
+template <auto Member>
+constexpr auto kept_members() -> void* (*)(void*) {
+    static_assert(std::is_same_v<typename detail::MemberOf<decltype(Member)>::Type, std::vector<RawMember>>,
+                  "unknown members are kept in a std::vector<RawMember>");
+    return &detail::member_slot<Member>;
 }
 
 // The FieldSpec of a whole reading target of type T: the root that read_text and

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "json/escapes.h"
 #include "json/fill.h"
 #include "json/found.h"
 #include "unicode/code_points.h"
@@ -60,14 +61,8 @@ constexpr std::array<bool, 256> kStringStop = [] {
 // What each one-letter escape stands for; 0 where the letter is none.
 constexpr std::array<char, 256> kEscapes = [] {
     std::array<char, 256> decoded{};
-    decoded['"'] = '"';
-    decoded['\\'] = '\\';
-    decoded['/'] = '/';
-    decoded['b'] = '\b';
-    decoded['f'] = '\f';
-    decoded['n'] = '\n';
-    decoded['r'] = '\r';
-    decoded['t'] = '\t';
+    for (const ShortEscape& escape : kShortEscapes)
+        decoded[static_cast<unsigned char>(escape.letter)] = escape.byte;
     return decoded;
 }();
 
@@ -454,11 +449,25 @@ class Reader {
 
     // A value under a key the record does not know: any well-formed JSON of
     // any depth, walked without recursion and without the nesting budget.
-    Status skip() {
+    // When `keep` is given, the value's bytes and tokens go there.
+    Status skip(RawValue* keep) {
         frames_.clear();
+        peek_ws();
+        const char* const start = p_;
+        // Adds the token that began at `from` and ends where the reading is.
+        auto token = [&](RawToken::Kind kind, const char* from) {
+            if (keep)
+                keep->tokens.push_back(
+                    {kind, static_cast<std::size_t>(from - start), static_cast<std::size_t>(p_ - from)});
+        };
+        auto done = [&]() -> Status {
+            if (keep) keep->text.assign(start, p_);
+            return {};
+        };
         char enclosing = 0;
         for (;;) {
             int c = peek_ws();
+            const char* const from = p_;
             char frame = 0;
             switch (c) {
                 case -1:
@@ -467,10 +476,12 @@ class Reader {
                 case 't':
                 case 'f':
                     STRICTJSON_TRY(literal(c));
+                    token(RawToken::Kind::Scalar, from);
                     break;
                 case '"':
                     ++p_;
                     STRICTJSON_TRY(skip_string());
+                    token(RawToken::Kind::Scalar, from);
                     break;
                 case '[':
                 case '{':
@@ -478,10 +489,12 @@ class Reader {
                     enclosing = 0;
                     ++p_;
                     frame = static_cast<char>(c);
+                    token(c == '[' ? RawToken::Kind::BeginArray : RawToken::Kind::BeginObject, from);
                     break;
                 default:
                     if (c != '-' && !is_digit(c)) return at_peek(kExpectedValue);
                     STRICTJSON_TRY(skip_number());
+                    token(RawToken::Kind::Scalar, from);
             }
             bool accept_comma = false;
             if (frame) {
@@ -495,7 +508,7 @@ class Reader {
                 frames_.pop_back();
                 accept_comma = true;
             } else {
-                return {};
+                return done();
             }
             for (;;) {
                 c = peek_ws();
@@ -505,7 +518,8 @@ class Reader {
                 }
                 if ((c == ']' && frame == '[') || (c == '}' && frame == '{')) {
                     ++p_;
-                    if (frames_.empty()) return {};
+                    token(frame == '[' ? RawToken::Kind::EndArray : RawToken::Kind::EndObject, p_ - 1);
+                    if (frames_.empty()) return done();
                     frame = frames_.back();
                     frames_.pop_back();
                     accept_comma = true;
@@ -519,8 +533,9 @@ class Reader {
                 c = peek_ws();
                 if (c == -1) return at_peek(kEofObject);
                 if (c != '"') return at_peek(kKeyNotString);
-                ++p_;
+                const char* const key = p_++;
                 STRICTJSON_TRY(skip_string());
+                token(RawToken::Kind::Key, key);
                 STRICTJSON_TRY(colon());
             }
             enclosing = frame;
@@ -537,8 +552,7 @@ class Reader {
             first = false;
             return true;
         }
-        if (c != ',') return at_peek(kExpectedListComma);
-        ++p_;
+        if (!take(',')) return at_peek(kExpectedListComma);
         const int after = peek_ws();
         if (after == ']') return at_peek(kTrailingComma);
         if (after == -1) return at_peek(kEofValue);
@@ -556,8 +570,7 @@ class Reader {
             if (c != '"') return at_peek(kKeyNotString);
             return true;
         }
-        if (c != ',') return at_peek(kExpectedObjectComma);
-        ++p_;
+        if (!take(',')) return at_peek(kExpectedObjectComma);
         const int after = peek_ws();
         if (after == '"') return true;
         if (after == '}') return at_peek(kTrailingComma);
@@ -565,38 +578,31 @@ class Reader {
         return at_peek(kKeyNotString);
     }
 
+    // Reads `c` when it is the next byte after white space.
+    bool take(char c) {
+        if (peek_ws() != static_cast<unsigned char>(c)) return false;
+        ++p_;
+        return true;
+    }
+
     Status colon() {
-        const int c = peek_ws();
-        if (c == ':') {
-            ++p_;
-            return {};
-        }
-        return at_peek(c == -1 ? kEofObject : kExpectedColon);
+        if (take(':')) return {};
+        return at_peek(peek_ws() == -1 ? kEofObject : kExpectedColon);
     }
 
     // The close of a record's array form: a surplus element is an error.
     Status end_record_array() {
-        const int c = peek_ws();
-        if (c == ']') {
-            ++p_;
-            return {};
-        }
-        if (c == -1) return at_peek(kEofList);
-        if (c == ',') {
-            ++p_;
-            if (peek_ws() == ']') return at_peek(kTrailingComma);
-        }
+        if (take(']')) return {};
+        if (peek_ws() == -1) return at_peek(kEofList);
+        if (take(',') && peek_ws() == ']') return at_peek(kTrailingComma);
         return at_peek(kTrailingCharacters);
     }
 
     // The close of a record's object form, reached only at its brace, or
     // after a duplicate key, where it leaves the white space behind it read.
     Status end_record_object() {
+        if (take('}')) return {};
         const int c = peek_ws();
-        if (c == '}') {
-            ++p_;
-            return {};
-        }
         if (c == -1) return at_peek(kEofObject);
         return at_peek(c == ',' ? kTrailingComma : kTrailingCharacters);
     }
@@ -685,8 +691,13 @@ class Reader {
             STRICTJSON_TRY(key);
             const auto index = field_index(shape, *key);
             if (!index) {
+                RawValue* keep = nullptr;
+                if (shape.others) {
+                    auto& kept = *static_cast<std::vector<RawMember>*>(shape.others(target));
+                    keep = &kept.emplace_back(RawMember{std::string(*key), {}}).value;
+                }
                 STRICTJSON_TRY(colon());
-                STRICTJSON_TRY(skip());
+                STRICTJSON_TRY(skip(keep));
                 continue;
             }
             const FieldSpec& f = shape.fields[*index];

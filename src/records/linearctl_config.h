@@ -12,18 +12,15 @@
 #include <string_view>
 #include <vector>
 
+#include "json/raw_value.h"
 #include "records/json_read_error.h"
 #include "records/records.h"
 
 namespace vl::records {
 
 // A member under a key this program does not read: its decoded key and its
-// value as the JSON text held it.
-struct KeptMember {
-    std::string key;
-    std::string json;
-    bool operator==(const KeptMember&) const = default;
-};
+// value as the JSON text held it, with the tokens a rewrite lays out again.
+using KeptMember = strictjson::RawMember;
 
 struct LinearctlProfile {
     OptText apiKey;

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
-#include "records/json_tokens.h"
+#include "json/escapes.h"
 #include "records/utf8.h"
 
 namespace vl::records {
@@ -14,17 +14,14 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 constexpr std::string_view kHex = "0123456789abcdef";
-constexpr std::string_view kSeparators = " \t\n\r,:";
 
 // Short escapes by control code; 0 means the \u00xx form.
 constexpr std::array<char, 32> kShortEscape = [] {
-    std::array<char, 32> t{};
-    t['\b'] = 'b';
-    t['\t'] = 't';
-    t['\n'] = 'n';
-    t['\f'] = 'f';
-    t['\r'] = 'r';
-    return t;
+    std::array<char, 32> letters{};
+    for (const strictjson::ShortEscape& escape : strictjson::kShortEscapes)
+        if (static_cast<unsigned char>(escape.byte) < letters.size())
+            letters[static_cast<unsigned char>(escape.byte)] = escape.letter;
+    return letters;
 }();
 
 template <class T>
@@ -105,6 +102,11 @@ template <Layout L>
 void JsonWriter<L>::key(std::string_view name) {
     begin_member();
     append_json_string(out_, name);
+    end_key();
+}
+
+template <Layout L>
+void JsonWriter<L>::end_key() {
     out_.append(L == Layout::kPretty ? ": " : ":");
     after_key_ = true;
 }
@@ -165,48 +167,34 @@ void JsonWriter<L>::string(std::string_view text) {
 }
 
 template <Layout L>
-void JsonWriter<L>::raw_value(std::string_view json) {
-    // The text was read strictly before it was kept, so a token walk is
-    // enough: the writer itself puts back separators and white space. The
-    // guards only keep a text that breaks that promise from doing harm.
-    std::vector<bool> in_object;
-    std::size_t pos = 0;
-    while (pos < json.size()) {
-        const char c = json[pos];
-        if (c == '{' || c == '[') {
-            open(c);
-            in_object.push_back(c == '{');
-            ++pos;
-        } else if (c == '}' || c == ']') {
-            if (!in_object.empty()) {
-                close(in_object.back() ? '}' : ']');
-                in_object.pop_back();
-            }
-            ++pos;
-        } else if (c == '"') {
-            const std::size_t end = string_token_end(json, pos);
-            if (!in_object.empty() && in_object.back() && !after_key_) {
+void JsonWriter<L>::raw_value(const strictjson::RawValue& value) {
+    // The strict reading found the tokens; the writer puts back separators
+    // and white space of its own around their bytes.
+    using Kind = strictjson::RawToken::Kind;
+    for (const strictjson::RawToken& token : value.tokens) {
+        switch (token.kind) {
+            case Kind::BeginObject:
+                open('{');
+                break;
+            case Kind::EndObject:
+                close('}');
+                break;
+            case Kind::BeginArray:
+                open('[');
+                break;
+            case Kind::EndArray:
+                close(']');
+                break;
+            case Kind::Key:
                 begin_member();
-                out_.append(json.substr(pos, end - pos));
-                out_.append(L == Layout::kPretty ? ": " : ":");
-                after_key_ = true;
-            } else {
+                out_.append(value.token_text(token));
+                end_key();
+                break;
+            case Kind::Scalar:
                 before_value();
-                out_.append(json.substr(pos, end - pos));
-            }
-            pos = end;
-        } else if (kSeparators.find(c) != std::string_view::npos) {
-            ++pos;
-        } else {
-            const std::size_t end = value_token_end(json, pos);
-            before_value();
-            out_.append(json.substr(pos, end - pos));
-            pos = end;
+                out_.append(value.token_text(token));
+                break;
         }
-    }
-    while (!in_object.empty()) {
-        close(in_object.back() ? '}' : ']');
-        in_object.pop_back();
     }
 }
 

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "json/raw_value.h"
 #include "records/records.h"
 
 namespace vl::records {
@@ -41,9 +42,9 @@ class JsonWriter {
     void floating(double value);
     void string(std::string_view text);
 
-    // Writes a well-formed JSON text kept from elsewhere in this writer's
-    // layout, its strings and numbers exactly as they stood.
-    void raw_value(std::string_view json);
+    // Writes a value kept from a strictly read text in this writer's layout,
+    // its keys, strings and numbers exactly as they stood.
+    void raw_value(const strictjson::RawValue& value);
 
     const std::string& text() const& { return out_; }
     std::string take() && { return std::move(out_); }
@@ -53,6 +54,7 @@ class JsonWriter {
     void close(char bracket);
     void before_value();
     void begin_member();
+    void end_key();
     void new_line();
 
     std::string out_;

@@ -2,13 +2,12 @@
 
 #include <span>
 
-#include "records/strict_reader.h"
-#include "records/writer.h"
 #include "render/json_text.h"
 #include "render/jsonld_documents.h"
 #include "render/markdown.h"
 #include "render/ndjson.h"
 #include "render/tables.h"
+#include "unicode/text.h"
 
 namespace vl::render {
 
@@ -21,38 +20,44 @@ using namespace records;
 template <class R>
 struct ListKind;
 
-#define VL_LIST_KIND(R, table_fn, jsonld_fn, read_fn)                                     \
-    template <>                                                                           \
-    struct ListKind<R> {                                                                  \
-        static std::string table(std::span<const R> l) { return table_fn(l); }            \
-        static nlohmann::json jsonld(std::span<const R> l) { return jsonld_fn(l); }       \
-        static Read<std::vector<R>> read(std::string_view text) { return read_fn(text); } \
+#define VL_LIST_KIND(R, table_fn, jsonld_fn)                                        \
+    template <>                                                                     \
+    struct ListKind<R> {                                                            \
+        static std::string table(std::span<const R> l) { return table_fn(l); }      \
+        static nlohmann::json jsonld(std::span<const R> l) { return jsonld_fn(l); } \
     };
-VL_LIST_KIND(Team, render_teams_table, teams_jsonld, parse_team_list)
-VL_LIST_KIND(User, render_users_table, users_jsonld, parse_user_list)
-VL_LIST_KIND(Cycle, render_cycles_table, cycles_jsonld, parse_cycle_list)
-VL_LIST_KIND(Label, render_labels_table, labels_jsonld, parse_label_list)
-VL_LIST_KIND(Document, render_documents_table, documents_jsonld, parse_document_list)
-VL_LIST_KIND(WorkflowState, render_statuses_table, statuses_jsonld, parse_workflow_state_list)
-VL_LIST_KIND(Project, render_projects_table, projects_jsonld, parse_project_list)
-VL_LIST_KIND(Attachment, render_attachments_table, attachments_jsonld, parse_attachment_list)
+VL_LIST_KIND(Team, render_teams_table, teams_jsonld)
+VL_LIST_KIND(User, render_users_table, users_jsonld)
+VL_LIST_KIND(Cycle, render_cycles_table, cycles_jsonld)
+VL_LIST_KIND(Label, render_labels_table, labels_jsonld)
+VL_LIST_KIND(Document, render_documents_table, documents_jsonld)
+VL_LIST_KIND(WorkflowState, render_statuses_table, statuses_jsonld)
+VL_LIST_KIND(Project, render_projects_table, projects_jsonld)
+VL_LIST_KIND(Attachment, render_attachments_table, attachments_jsonld)
 #undef VL_LIST_KIND
 
-// The list as it reads back from its compact JSON text. Tables and
-// documents are made from it so that they show what the JSON forms carry
-// (bytes that are not UTF-8 come back as U+FFFD). Should the text not read
-// back, the list as held serves instead, and nothing is reported.
+void make_valid(std::string& text) {
+    text = unicode::to_valid_utf8(text);
+}
+void make_valid(OptText& text) {
+    if (text) make_valid(*text);
+}
+void make_valid(bool) {}
+
+// The list with every text as well-formed UTF-8, each ill-formed stretch
+// one U+FFFD: tables and documents are made from it so that they show what
+// the JSON forms carry.
 template <class R>
-std::vector<R> read_back(const std::vector<R>& held) {
-    auto read = ListKind<R>::read(list_to_compact_json(held));
-    return read ? *std::move(read) : held;
+std::vector<R> with_valid_text(std::vector<R> list) {
+    for (R& record : list) for_each_field<R>([&](const auto& field) { make_valid(record.*(field.member)); });
+    return list;
 }
 
 template <class R>
 std::string list_output(const std::vector<R>& list, OutputFormat format) {
     switch (format) {
         case OutputFormat::Table:
-            return ListKind<R>::table(read_back(list)) + "\n";
+            return ListKind<R>::table(with_valid_text(list)) + "\n";
         case OutputFormat::Json:
             return pretty_list_line(std::span<const R>(list));
         case OutputFormat::Ndjson:
@@ -62,7 +67,7 @@ std::string list_output(const std::vector<R>& list, OutputFormat format) {
             // stand in, closed by one more line break.
             return render_ndjson(std::span<const R>(list)) + "\n";
         case OutputFormat::JsonLd:
-            return pretty_value_line(ListKind<R>::jsonld(read_back(list)));
+            return pretty_value_line(ListKind<R>::jsonld(with_valid_text(list)));
     }
     return {};
 }

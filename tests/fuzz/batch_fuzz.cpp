@@ -3,53 +3,19 @@
 // more items than the input has lines. A configuration that reads must be
 // written to a text that reads back the same and is written the same again;
 // one that does not read must say where, inside the text. The writer lays
-// kept members out in its own indentation, so those compare by their tokens.
+// kept members out in its own indentation; they compare by their tokens.
 #include <algorithm>
 #include <cstdint>
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "fuzz_input.h"
 #include "records/batch.h"
 #include "records/linearctl_config.h"
 
-namespace {
-
 using namespace vl::records;
 using fuzz::check;
-
-// The JSON text without the white space between its tokens.
-std::string compact(std::string_view json) {
-    std::string out;
-    bool in_string = false;
-    bool escaped = false;
-    for (const char c : json) {
-        if (in_string) {
-            in_string = escaped || c != '"';
-            escaped = !escaped && c == '\\';
-        } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
-            continue;
-        } else {
-            in_string = c == '"';
-        }
-        out += c;
-    }
-    return out;
-}
-
-void compact_all(std::vector<KeptMember>& members) {
-    for (KeptMember& member : members) member.json = compact(member.json);
-}
-
-LinearctlConfig tokens_of(LinearctlConfig config) {
-    compact_all(config.other_members);
-    for (auto& [name, profile] : config.profiles) compact_all(profile.other_members);
-    return config;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text = fuzz::as_text(data, size);
@@ -62,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (config) {
         const std::string written = write_linearctl_config(*config);
         const auto again = parse_linearctl_config(written);
-        check(again && tokens_of(*again) == tokens_of(*config));
+        check(again && *again == *config);
         check(write_linearctl_config(*again) == written);
     } else {
         check(config.error().line >= 1);

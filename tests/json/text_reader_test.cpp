@@ -236,6 +236,103 @@ TEST(TextReaderRecord, DefaultsMapsAndNullables) {
     }
 }
 
+// A record that keeps the members it does not know, in both places a record
+// can stand: at the top and as the element of a map.
+struct Keeping {
+    std::optional<std::string> name;
+    std::vector<strictjson::RawMember> others;
+};
+constexpr strictjson::FieldSpec kKeepingFields[] = {
+    member_field<&Keeping::name>("name", Presence::Optional),
+};
+constexpr strictjson::Shape kKeeping{"Keeping", kKeepingFields, strictjson::kept_members<&Keeping::others>()};
+
+// A value's tokens as "kind:text" words, to compare them in one line.
+std::string token_words(const strictjson::RawValue& value) {
+    using Kind = strictjson::RawToken::Kind;
+    std::string words;
+    for (const auto& token : value.tokens) {
+        if (!words.empty()) words += ' ';
+        switch (token.kind) {
+            case Kind::BeginObject:
+            case Kind::EndObject:
+            case Kind::BeginArray:
+            case Kind::EndArray:
+                break;
+            case Kind::Key:
+                words += "key:";
+                break;
+            case Kind::Scalar:
+                words += "scalar:";
+                break;
+        }
+        words += value.token_text(token);
+    }
+    return words;
+}
+
+TEST(TextReaderRecord, KeepsUnknownMembersAsTheTextHeldThem) {
+    const struct {
+        std::string text;
+        std::string key;    // decoded
+        std::string bytes;  // the value's own span
+        std::string words;  // its tokens
+    } cases[] = {
+        {R"({"x":1})", "x", "1", "scalar:1"},
+        {"{ \"x\" :\t-0.50e+3 \n}", "x", "-0.50e+3", "scalar:-0.50e+3"},
+        {R"({"\u0078\"":"a\"\\\u00e9"})", "x\"", R"("a\"\\\u00e9")", R"(scalar:"a\"\\\u00e9")"},
+        {"{\"\xC3\xA9\":\"\xE6\x97\xA5\"}", "\xC3\xA9", "\"\xE6\x97\xA5\"", "scalar:\"\xE6\x97\xA5\""},
+        {"{\"x\" : [ true ,\r\nnull,\"]\" ] }", "x", "[ true ,\r\nnull,\"]\" ]",
+         "[ scalar:true scalar:null scalar:\"]\" ]"},
+        {R"({"x":{ "a" : { "\u0062" : [[ ], {}] } , "c":"}"}})", "x",
+         R"({ "a" : { "\u0062" : [[ ], {}] } , "c":"}"})",
+         R"({ key:"a" { key:"\u0062" [ [ ] { } ] } key:"c" scalar:"}" })"},
+        {R"({"x":[]})", "x", "[]", "[ ]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto read = strictjson::read_text_as<Keeping>(c.text, strictjson::root_of<Keeping>(&kKeeping));
+        ASSERT_TRUE(read) << read.error().display();
+        ASSERT_EQ(read->others.size(), 1u);
+        EXPECT_EQ(read->others[0].key, c.key);
+        EXPECT_EQ(read->others[0].value.text, c.bytes);
+        EXPECT_EQ(token_words(read->others[0].value), c.words);
+    }
+}
+
+TEST(TextReaderRecord, KeptMembersFollowTheTextAndTheRecordsTheyBelongTo) {
+    const auto read = strictjson::read_text_as<std::map<std::string, Keeping>>(
+        R"({"a":{"z":1,"name":"n","y":2,"z":3},"b":{"q":0},"b":{"name":null},"c":[null]})",
+        strictjson::root_of<std::map<std::string, Keeping>>(&kKeeping));
+    ASSERT_TRUE(read) << read.error().display();
+    const auto& a = read->at("a").others;
+    ASSERT_EQ(a.size(), 3u);  // in text order, a repeated key kept each time
+    EXPECT_EQ(a[0].key + a[1].key + a[2].key, "zyz");
+    EXPECT_EQ(a[0].value.text + a[1].value.text + a[2].value.text, "123");
+    EXPECT_EQ(read->at("a").name, "n");
+    EXPECT_TRUE(read->at("b").others.empty());  // the later record replaced the earlier whole
+    EXPECT_TRUE(read->at("c").others.empty());  // the array form has no keys
+
+    // Equal values are equal token for token, whatever the space between.
+    const auto spaced = strictjson::read_text_as<Keeping>("{\"x\": [ 1 , {\"k\" : \"v\"} ] }",
+                                                          strictjson::root_of<Keeping>(&kKeeping));
+    const auto tight =
+        strictjson::read_text_as<Keeping>(R"({"x":[1,{"k":"v"}]})", strictjson::root_of<Keeping>(&kKeeping));
+    const auto other =
+        strictjson::read_text_as<Keeping>(R"({"x":[1,{"k":"w"}]})", strictjson::root_of<Keeping>(&kKeeping));
+    ASSERT_TRUE(spaced && tight && other);
+    EXPECT_EQ(spaced->others, tight->others);
+    EXPECT_NE(tight->others, other->others);
+
+    // What a record without a place for them does not know is skipped, and a
+    // kept value breaks the reading as a skipped one does.
+    EXPECT_EQ(team_error(R"({"id":"1","key":"K","name":"N","x":{"y":[1,2]}})"), "ok");
+    const auto broken =
+        strictjson::read_text_as<Keeping>(R"({"x":[1,}]})", strictjson::root_of<Keeping>(&kKeeping));
+    ASSERT_FALSE(broken);
+    EXPECT_EQ(broken.error().display(), "expected value at line 1 column 9");
+}
+
 TEST(ParseJson, SyntaxErrorsAndPositions) {
     const Case cases[] = {
         {"", "EOF while parsing a value at line 1 column 0"},

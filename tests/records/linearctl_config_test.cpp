@@ -162,6 +162,41 @@ TEST(LinearctlConfigRewrite, KeepsUnknownMembersAtBothLevels) {
     EXPECT_EQ(write_linearctl_config(read_ok(rewritten)), kRewrite);
 }
 
+// Kept members come out in the writer's own layout, their keys decoded and
+// written again, everything inside their values byte for byte.
+TEST(LinearctlConfigRewrite, KeptValuesKeepTheirBytesWhateverTheirSpacing) {
+    constexpr std::string_view kHead =
+        "{\n  \"currentKey\": null,\n  \"profiles\": {},\n  \"defaultProfile\": null,\n";
+    const struct {
+        std::string_view text;
+        std::string_view kept;  // what follows the known members
+    } table[] = {
+        {"{ \"a\"\n:\t[ 1 ,\r\n2 ] , \"b\" :{ \"c\" : { } , \"d\":[[ ]] } }",
+         "  \"a\": [\n    1,\n    2\n  ],\n  \"b\": {\n    \"c\": {},\n    \"d\": [\n      []\n    ]\n  "
+         "}\n}"},
+        {R"({"\u0041\n":"x\u00e9\/\"y","o":{"\u0042":"\\"}})",
+         "  \"A\\n\": \"x\\u00e9\\/\\\"y\",\n  \"o\": {\n    \"\\u0042\": \"\\\\\"\n  }\n}"},
+        {"{\"\xC3\xA9\" : \"\xE6\x97\xA5\",\"k\":[\"\\ud83d\\ude00\", \"\xF0\x9F\x98\x80\"]}",
+         "  \"\xC3\xA9\": \"\xE6\x97\xA5\",\n  \"k\": [\n    \"\\ud83d\\ude00\",\n    \"\xF0\x9F\x98\x80\"\n "
+         " ]\n}"},
+        {R"({"t":true,"t":false,"n":null,"z":-0,"e":1E+2})",
+         "  \"t\": true,\n  \"t\": false,\n  \"n\": null,\n  \"z\": -0,\n  \"e\": 1E+2\n}"},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.text);
+        const std::string rewritten = write_linearctl_config(read_ok(row.text));
+        EXPECT_EQ(rewritten, std::string(kHead) + std::string(row.kept));
+        EXPECT_EQ(write_linearctl_config(read_ok(rewritten)), rewritten);
+    }
+
+    // Inside a profile, one level deeper.
+    EXPECT_EQ(write_linearctl_config(read_ok(
+                  "{\"profiles\":{\"p\":{ \"\xC3\xA9\" :\n{\"a\" :[ \"\\t\" ]} , \"apiKey\":\"k\"}}}")),
+              "{\n  \"currentKey\": null,\n  \"profiles\": {\n    \"p\": {\n      \"apiKey\": \"k\",\n"
+              "      \"\xC3\xA9\": {\n        \"a\": [\n          \"\\t\"\n        ]\n      }\n    }\n  },\n"
+              "  \"defaultProfile\": null\n}");
+}
+
 TEST(LinearctlConfigRewrite, ChangedKnownMembersLeaveKeptOnesAlone) {
     LinearctlConfig config = read_ok(R"({"profiles":{"w":{"apiKey":"old","x":"y"}},"z":0})");
     config.profiles["w"].apiKey = "new";
@@ -252,7 +287,7 @@ TEST(LinearctlConfigRewrite, RandomFilesKeepEverythingAcrossRewrites) {
         ASSERT_EQ(second.other_members.size(), top.size());
         for (std::size_t i = 0; i < top.size(); ++i) {
             EXPECT_EQ("\"" + second.other_members[i].key + "\"", top[i].first);
-            EXPECT_EQ(nlohmann::json::parse(second.other_members[i].json),
+            EXPECT_EQ(nlohmann::json::parse(second.other_members[i].value.text),
                       nlohmann::json::parse(top[i].second));
         }
         ASSERT_EQ(second.profiles.at("p").other_members.size(), 1u);

@@ -47,7 +47,7 @@ TEST(ListOutput, EveryKindFollowsTheListRuleEmptyOrNot) {
     expect_list_rule<Attachment>({{"a1", "T", "u", "i1"}}, render_attachments_table, attachments_jsonld);
 }
 
-TEST(ListOutput, TableAndDocumentAreMadeFromTheListAsItReadsBackFromCompactJson) {
+TEST(ListOutput, TableAndDocumentShowReplacementCharactersForBytesThatAreNotUtf8) {
     // Bytes that are not UTF-8 are written as U+FFFD, so the table and the
     // document show the replacement the JSON forms carry.
     const std::vector<Team> teams = {{"t1", "ENG",
@@ -57,6 +57,44 @@ TEST(ListOutput, TableAndDocumentAreMadeFromTheListAsItReadsBackFromCompactJson)
         render_list(teams, OutputFormat::Table).ends_with("ENG" + std::string(8, ' ') + "a\uFFFDb\n"));
     EXPECT_TRUE(
         render_list(teams, OutputFormat::JsonLd).ends_with("\"name\": \"a\uFFFDb\"\n    }\n  ]\n}\n"));
+}
+
+// Every text of every record, required or not and cut or not, shows each
+// ill-formed stretch as one U+FFFD, just as the JSON form writes it.
+TEST(ListOutput, TableAndDocumentShowIllFormedTextAsTheJsonFormsDo) {
+    const std::string r = "\uFFFD";
+    const struct {
+        std::string bad;
+        std::string shown;
+    } texts[] = {
+        {"a\xff"
+         "b",
+         "a" + r + "b"},
+        {"\xe2\x82", r},                      // cut short
+        {"\xed\xa0\x80", r + r + r},          // a surrogate
+        {"\xc0\xaf!", r + r + "!"},           // overlong
+        {"\xf4\x90\x80\x80", r + r + r + r},  // above U+10FFFF
+        {std::string(22, 'x') + "\xe2\x82\xe2\x82\xe2\x82z", std::string(22, 'x') + r + r + r + "z"},
+        {"\xc3\xa9\xe2\x82\xac", "\xc3\xa9\xe2\x82\xac"},  // well-formed stays
+    };
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text.bad);
+        const std::vector<User> users = {{text.bad, text.bad, text.bad, true},
+                                         {"u2", "Bo", std::nullopt, false}};
+        const std::vector<User> users_shown = {{text.shown, text.shown, text.shown, true},
+                                               {"u2", "Bo", std::nullopt, false}};
+        EXPECT_EQ(render_list(users, OutputFormat::Table), render_users_table(users_shown) + "\n");
+        EXPECT_EQ(render_list(users, OutputFormat::JsonLd),
+                  value_to_pretty_json(users_jsonld(users_shown)) + "\n");
+        EXPECT_EQ(render_list(users, OutputFormat::Json), list_to_pretty_json(users_shown) + "\n");
+
+        const std::vector<Attachment> attachments = {{"a1", text.bad, text.bad, std::nullopt}};
+        const std::vector<Attachment> attachments_shown = {{"a1", text.shown, text.shown, std::nullopt}};
+        EXPECT_EQ(render_list(attachments, OutputFormat::Table),
+                  render_attachments_table(attachments_shown) + "\n");
+        EXPECT_EQ(render_list(attachments, OutputFormat::JsonLd),
+                  value_to_pretty_json(attachments_jsonld(attachments_shown)) + "\n");
+    }
 }
 
 TEST(ListOutput, EmptyTeamListInEveryFormat) {
