@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "cmdline/parser.h"
-#include "unicode/code_points.h"
+#include "unitext/code_points.h"
 
 namespace cmdline {
 

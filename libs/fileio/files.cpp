@@ -9,7 +9,7 @@
 #include <random>
 #include <utility>
 
-#include "unicode/code_points.h"
+#include "unitext/code_points.h"
 
 namespace fileio {
 

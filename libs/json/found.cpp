@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "unicode/properties.h"
+#include "unitext/properties.h"
 
 namespace strictjson {
 

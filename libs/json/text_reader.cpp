@@ -10,7 +10,7 @@
 #include "json/escapes.h"
 #include "json/fill.h"
 #include "json/found.h"
-#include "unicode/code_points.h"
+#include "unitext/code_points.h"
 
 namespace strictjson {
 

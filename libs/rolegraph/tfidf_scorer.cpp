@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 
-#include "unicode/code_points.h"
-#include "unicode/properties.h"
+#include "unitext/code_points.h"
+#include "unitext/properties.h"
 
 namespace rolegraph {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "unicode/code_points.h"
-#include "unicode/properties.h"
+#include "unitext/code_points.h"
+#include "unitext/properties.h"
 
 namespace vl::app {
 

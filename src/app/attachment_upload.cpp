@@ -2,7 +2,7 @@
 #include "app/backend_factory.h"
 #include "app/handlers.h"
 #include "backend/lc/lc_backend.h"
-#include "unicode/text.h"
+#include "unitext/text.h"
 
 namespace vl::app {
 

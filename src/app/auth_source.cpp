@@ -10,8 +10,8 @@
 #include "fileio/files.h"
 #include "process/child_process.h"
 #include "records/linearctl_config.h"
-#include "unicode/code_points.h"
-#include "unicode/text.h"
+#include "unitext/code_points.h"
+#include "unitext/text.h"
 
 namespace vl::app {
 

@@ -11,7 +11,7 @@
 #include "cli/command_tree.h"
 #include "cli/completions.h"
 #include "render/context_dump.h"
-#include "unicode/text.h"
+#include "unitext/text.h"
 
 namespace vl::app {
 

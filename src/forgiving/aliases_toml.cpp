@@ -18,7 +18,7 @@
 #include <utility>
 
 #include "fileio/files.h"
-#include "unicode/code_points.h"
+#include "unitext/code_points.h"
 
 namespace vl::forgiving {
 

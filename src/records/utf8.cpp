@@ -1,6 +1,6 @@
 #include "records/utf8.h"
 
-#include "unicode/code_points.h"
+#include "unitext/code_points.h"
 
 namespace vl::records {
 

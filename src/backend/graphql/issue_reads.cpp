@@ -6,7 +6,7 @@
 #include "backend/graphql/graphql_backend.h"
 #include "backend/graphql/mappers.h"
 #include "backend/graphql/request.h"
-#include "unicode/lower_case.h"
+#include "unitext/lower_case.h"
 
 namespace vl::backend::graphql {
 

@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "unicode/code_points.h"
-#include "unicode/text.h"
+#include "unitext/code_points.h"
+#include "unitext/text.h"
 
 namespace vl::backend::lc {
 

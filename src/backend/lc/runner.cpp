@@ -3,7 +3,7 @@
 
 #include "backend/lc/lc_backend.h"
 #include "records/strict_reader.h"
-#include "unicode/text.h"
+#include "unitext/text.h"
 
 namespace vl::backend::lc {
 

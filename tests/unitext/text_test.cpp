@@ -1,4 +1,4 @@
-#include "unicode/text.h"
+#include "unitext/text.h"
 
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "unicode/properties.h"
+#include "unitext/properties.h"
 
 namespace unicode {
 

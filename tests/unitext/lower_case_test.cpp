@@ -1,4 +1,4 @@
-#include "unicode/lower_case.h"
+#include "unitext/lower_case.h"
 
 #include <gtest/gtest.h>
 

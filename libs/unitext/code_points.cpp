@@ -1,4 +1,4 @@
-#include "unicode/code_points.h"
+#include "unitext/code_points.h"
 
 #include <array>
 #include <cstdint>

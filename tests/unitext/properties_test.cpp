@@ -1,4 +1,4 @@
-#include "unicode/properties.h"
+#include "unitext/properties.h"
 
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>

@@ -1,9 +1,9 @@
-#include "unicode/text.h"
+#include "unitext/text.h"
 
 #include <cstdint>
 
-#include "unicode/code_points.h"
-#include "unicode/properties.h"
+#include "unitext/code_points.h"
+#include "unitext/properties.h"
 
 namespace unicode {
 

@@ -1,4 +1,4 @@
-#include "unicode/icu_library.h"
+#include "unitext/icu_library.h"
 
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>

@@ -1,4 +1,4 @@
-#include "unicode/code_points.h"
+#include "unitext/code_points.h"
 
 #include <gtest/gtest.h>
 #include <unicode/utf8.h>

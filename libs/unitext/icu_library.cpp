@@ -1,4 +1,4 @@
-#include "unicode/icu_library.h"
+#include "unitext/icu_library.h"
 
 #include <algorithm>
 #include <cstdio>

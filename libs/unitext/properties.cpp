@@ -1,11 +1,11 @@
-#include "unicode/properties.h"
+#include "unitext/properties.h"
 
 #include <array>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
-#include "unicode/icu_library.h"
+#include "unitext/icu_library.h"
 
 namespace unicode {
 

@@ -1,10 +1,10 @@
-#include "unicode/lower_case.h"
+#include "unitext/lower_case.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "unicode/code_points.h"
-#include "unicode/icu_library.h"
+#include "unitext/code_points.h"
+#include "unitext/icu_library.h"
 
 namespace unicode {
 
