@@ -7,7 +7,7 @@
 #include "render/markdown.h"
 #include "render/ndjson.h"
 #include "render/tables.h"
-#include "unicode/text.h"
+#include "unitext/text.h"
 
 namespace vl::render {
 
