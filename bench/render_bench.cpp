@@ -63,8 +63,8 @@ void BM_IssuesJsonLd(benchmark::State& state) {
 }
 BENCHMARK(BM_IssuesJsonLd)->Arg(10000);
 
-// The team table alone, and as printed: written compactly, read back, then
-// laid out. The difference is the price of the read-back.
+// The team table alone, and as printed: its texts made well-formed UTF-8,
+// then laid out. The difference is the price of the cleaning.
 void BM_TeamsTableOnly(benchmark::State& state) {
     const auto teams = make_teams(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(render_teams_table(teams));
