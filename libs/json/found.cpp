@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "unitext/code_points.h"
 #include "unitext/properties.h"
 
 namespace strictjson {
@@ -57,45 +58,19 @@ std::string format_float(double value) {
 
 namespace {
 
-// Decodes the UTF-8 sequence at text[i]; a malformed one stands for U+FFFD
-// and takes one byte.
-char32_t next_code_point(std::string_view text, std::size_t& i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    std::size_t len = lead < 0x80           ? 1
-                      : (lead >> 5) == 0x6  ? 2
-                      : (lead >> 4) == 0xE  ? 3
-                      : (lead >> 3) == 0x1E ? 4
-                                            : 0;
-    if (len == 0 || i + len > text.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    char32_t cp = len == 1 ? lead : lead & (0x7F >> len);
-    for (std::size_t k = 1; k < len; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (byte(i + k) & 0x3F);
-    }
-    i += len;
-    return cp;
-}
-
-bool shown_as_escape(char32_t cp) {
-    if (cp == U' ') return false;
-    if (cp < 0x7F && cp > 0x20) return false;
-    const auto c = static_cast<unicode::CodePoint>(cp);
+bool shown_as_escape(unicode::CodePoint c) {
+    if (c == U' ') return false;
+    if (c < 0x7F && c > 0x20) return false;
+    using enum unicode::Category;
     switch (unicode::general_category(c)) {
-        case U_CONTROL_CHAR:
-        case U_FORMAT_CHAR:
-        case U_SURROGATE:
-        case U_PRIVATE_USE_CHAR:
-        case U_UNASSIGNED:
-        case U_LINE_SEPARATOR:
-        case U_PARAGRAPH_SEPARATOR:
-        case U_SPACE_SEPARATOR:
+        case control:
+        case format:
+        case surrogate:
+        case private_use:
+        case unassigned:
+        case line_separator:
+        case paragraph_separator:
+        case space_separator:
             return true;
         default:
             return unicode::has_property(c, unicode::Property::grapheme_extend);
@@ -109,7 +84,7 @@ std::string quote_string(std::string_view text) {
     out.reserve(text.size() + 2);
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t start = i;
-        const char32_t cp = next_code_point(text, i);
+        const unicode::CodePoint cp = unicode::next_code_point(text, i);
         switch (cp) {
             case U'"':
                 out += "\\\"";
@@ -132,7 +107,7 @@ std::string quote_string(std::string_view text) {
             default:
                 break;
         }
-        if (cp == 0xFFFD && i == start + 1 && static_cast<unsigned char>(text[start]) >= 0x80) {
+        if (cp == unicode::kIllFormed) {
             out += "\\u{fffd}";
         } else if (shown_as_escape(cp)) {
             char hex[16];

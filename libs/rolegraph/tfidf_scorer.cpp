@@ -25,21 +25,6 @@ std::string ascii_lower(std::string_view text) {
     return out;
 }
 
-bool is_white_space(unicode::CodePoint c) {
-    if (c < 0x80) return c == ' ' || (c >= 0x09 && c <= 0x0d);
-    return unicode::has_property(c, unicode::Property::white_space);
-}
-
-// Alphabetic, or a number of category Nd, Nl or No. An invalid UTF-8
-// sequence (c < 0) is neither.
-bool is_alphanumeric(unicode::CodePoint c) {
-    if (c < 0) return false;
-    if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    if (unicode::has_property(c, unicode::Property::alphabetic)) return true;
-    const auto type = unicode::general_category(c);
-    return type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER || type == U_OTHER_NUMBER;
-}
-
 // Calls on_char(c, begin, end) for each character of `text`, decoding UTF-8.
 template <typename F>
 void for_each_char(std::string_view text, F&& on_char) {
@@ -55,7 +40,7 @@ std::string_view trim_to_alphanumeric(std::string_view word) {
     std::size_t first = word.size();
     std::size_t last = 0;
     for_each_char(word, [&](unicode::CodePoint c, std::size_t begin, std::size_t end) {
-        if (!is_alphanumeric(c)) return;
+        if (!unicode::is_alphanumeric(c)) return;
         first = std::min(first, begin);
         last = end;
     });
@@ -83,7 +68,7 @@ void TfidfScorer::split_tokens(std::string_view folded, std::vector<std::string_
         if (!token.empty()) out.push_back(token);
     };
     for_each_char(folded, [&](unicode::CodePoint c, std::size_t begin, std::size_t) {
-        if (is_white_space(c)) {
+        if (unicode::is_white_space(c)) {
             if (in_word) take(folded.substr(word_begin, begin - word_begin));
             in_word = false;
         } else if (!in_word) {

@@ -72,6 +72,42 @@ bool is_well_formed(std::string_view text) {
     return true;
 }
 
+namespace {
+
+// Moves i past one scalar value, ASCII without decoding.
+void skip_scalar(std::string_view text, std::size_t& i) {
+    if (static_cast<std::uint8_t>(text[i]) < 0x80) {
+        ++i;
+    } else {
+        next_code_point(text, i);
+    }
+}
+
+}  // namespace
+
+std::u32string decode_lossy(std::string_view text) {
+    std::u32string decoded;
+    decoded.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) decoded.push_back(static_cast<char32_t>(next_scalar(text, i)));
+    return decoded;
+}
+
+std::size_t scalar_count(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++count) {
+        skip_scalar(text, i);
+    }
+    return count;
+}
+
+std::string_view first_scalars(std::string_view text, std::size_t n) {
+    std::size_t i = 0;
+    for (std::size_t taken = 0; i < text.size() && taken < n; ++taken) {
+        skip_scalar(text, i);
+    }
+    return text.substr(0, i);
+}
+
 void append_code_point(std::string& out, CodePoint c) {
     const auto u = static_cast<std::uint32_t>(c);
     if (u < 0x80) {

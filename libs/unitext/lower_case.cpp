@@ -4,48 +4,47 @@
 #include <vector>
 
 #include "unitext/code_points.h"
-#include "unitext/icu_library.h"
+#include "unitext/properties.h"
+#include "unitext/tables.h"
 
 namespace unicode {
 
 namespace {
 
-constexpr CodePoint kReplacementCharacter = 0xFFFD;
+constexpr CodePoint kCapitalSigma = 0x3A3;
+constexpr CodePoint kFinalSigma = 0x3C2;
 
 bool is_ascii(std::string_view text) {
     return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-std::vector<UChar> to_utf16(std::string_view text) {
-    std::vector<UChar> units;
-    units.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        CodePoint c = next_code_point(text, i);
-        if (c == kIllFormed) c = kReplacementCharacter;
-        if (c >= 0x10000) {
-            units.push_back(static_cast<UChar>(0xD7C0 + (c >> 10)));
-            units.push_back(static_cast<UChar>(0xDC00 | (c & 0x3FF)));
-        } else {
-            units.push_back(static_cast<UChar>(c));
-        }
+void append_lower(std::string& out, CodePoint c) {
+    const auto u = static_cast<std::uint32_t>(c);
+    const auto& expansions = tables::kLowerExpansions;
+    const auto expansion = std::ranges::lower_bound(expansions, u, {}, &tables::LowerExpansion::code_point);
+    if (expansion != expansions.end() && expansion->code_point == u) {
+        out += expansion->lower;
+        return;
     }
-    return units;
+    const auto& runs = tables::kLowerRuns;
+    const auto after = std::ranges::upper_bound(runs, u, {}, &tables::LowerRun::first);
+    if (after != runs.begin()) {
+        const auto& run = *(after - 1);
+        const std::uint32_t offset = u - run.first;
+        if (offset % run.step == 0 && offset / run.step < run.count) c += run.delta;
+    }
+    append_code_point(out, c);
 }
 
-std::string to_utf8(const std::vector<UChar>& units) {
-    std::string out;
-    out.reserve(units.size());
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        CodePoint c = units[i];
-        const bool lead = c >= 0xD800 && c < 0xDC00;
-        if (lead && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
-        } else if (c >= 0xD800 && c < 0xE000) {
-            c = kReplacementCharacter;
-        }
-        append_code_point(out, c);
+// Whether a cased letter comes next in the direction `step` from `at`,
+// looking past case-ignorable characters (Unicode's Final_Sigma context).
+bool cased_letter_next(const std::vector<CodePoint>& text, std::size_t at, std::ptrdiff_t step) {
+    for (auto i = static_cast<std::ptrdiff_t>(at) + step; i >= 0 && i < std::ssize(text); i += step) {
+        const CodePoint c = text[static_cast<std::size_t>(i)];
+        if (has_property(c, Property::case_ignorable)) continue;
+        return has_property(c, Property::cased);
     }
-    return out;
+    return false;
 }
 
 }  // namespace
@@ -58,22 +57,21 @@ std::string to_lower(std::string_view text) {
         }
         return out;
     }
-    const std::vector<UChar> source = to_utf16(text);
-    // Lower-casing rarely grows a text; when it does, ICU says by how much.
-    std::vector<UChar> lowered(source.size() + 16);
-    UErrorCode error = U_ZERO_ERROR;
-    const auto lower = process_icu().str_to_lower;
-    int32_t length = lower(lowered.data(), static_cast<int32_t>(lowered.size()), source.data(),
-                           static_cast<int32_t>(source.size()), "", &error);
-    if (error == U_BUFFER_OVERFLOW_ERROR) {
-        lowered.resize(static_cast<std::size_t>(length));
-        error = U_ZERO_ERROR;
-        length =
-            lower(lowered.data(), length, source.data(), static_cast<int32_t>(source.size()), "", &error);
+    std::vector<CodePoint> code_points;
+    code_points.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) code_points.push_back(next_scalar(text, i));
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < code_points.size(); ++i) {
+        const CodePoint c = code_points[i];
+        // Sigma at the end of a word has a lower case of its own.
+        if (c == kCapitalSigma && cased_letter_next(code_points, i, -1) && !cased_letter_next(code_points, i, 1)) {
+            append_code_point(out, kFinalSigma);
+        } else {
+            append_lower(out, c);
+        }
     }
-    if (U_FAILURE(error)) return std::string(text);
-    lowered.resize(static_cast<std::size_t>(length));
-    return to_utf8(lowered);
+    return out;
 }
 
 }  // namespace unicode

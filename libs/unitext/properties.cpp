@@ -1,94 +1,69 @@
 #include "unitext/properties.h"
 
-#include <array>
-#include <cstdio>
-#include <string>
-#include <string_view>
+#include <algorithm>
+#include <span>
 
-#include "unitext/icu_library.h"
+#include "unitext/tables.h"
 
 namespace unicode {
 
 namespace {
 
-constexpr CodePoint kAsciiEnd = 0x80;
 constexpr CodePoint kCodePointEnd = 0x110000;
 
-// No default member initializers: g++ 12 at -O1 and above builds a
-// value-initialized array of such members as zeros, so the table came out
-// different in the shipped build. Every element is set explicitly below.
-struct AsciiTraits {
-    std::int8_t category;
-    bool white_space;
-    bool alphabetic;
-};
+bool in_code_space(CodePoint c) {
+    return c >= 0 && c < kCodePointEnd;
+}
 
-// The printable ASCII characters by general category; the rest of ASCII is
-// Cc. No ASCII character is Grapheme_Extend.
-struct AsciiClass {
-    UCharCategory category;
-    std::string_view characters;
-};
+bool within(std::span<const std::uint32_t> boundaries, CodePoint c) {
+    const auto after = std::upper_bound(boundaries.begin(), boundaries.end(), static_cast<std::uint32_t>(c));
+    return (after - boundaries.begin()) % 2 == 1;
+}
 
-constexpr std::string_view kUpper = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-constexpr std::string_view kLower = "abcdefghijklmnopqrstuvwxyz";
-
-constexpr std::array<AsciiClass, 11> kAsciiClasses = {{
-    {U_SPACE_SEPARATOR, " "},
-    {U_OTHER_PUNCTUATION, "!\"#%&'*,./:;?@\\"},
-    {U_CURRENCY_SYMBOL, "$"},
-    {U_START_PUNCTUATION, "([{"},
-    {U_END_PUNCTUATION, ")]}"},
-    {U_MATH_SYMBOL, "+<=>|~"},
-    {U_DASH_PUNCTUATION, "-"},
-    {U_DECIMAL_DIGIT_NUMBER, "0123456789"},
-    {U_UPPERCASE_LETTER, kUpper},
-    {U_LOWERCASE_LETTER, kLower},
-    {U_MODIFIER_SYMBOL, "^`"},
-}};
-constexpr AsciiClass kConnector = {U_CONNECTOR_PUNCTUATION, "_"};
-constexpr std::string_view kAsciiWhiteSpace = "\t\n\v\f\r ";
-
-constexpr auto kAscii = [] {
-    std::array<AsciiTraits, kAsciiEnd> table;
-    for (auto& traits : table) traits = AsciiTraits{U_CONTROL_CHAR, false, false};
-    auto mark = [&](const AsciiClass& c) {
-        for (char ch : c.characters) table[static_cast<unsigned char>(ch)].category = c.category;
-    };
-    for (const auto& c : kAsciiClasses) mark(c);
-    mark(kConnector);
-    for (char ch : kAsciiWhiteSpace) table[static_cast<unsigned char>(ch)].white_space = true;
-    for (auto letters : {kUpper, kLower}) {
-        for (char ch : letters) table[static_cast<unsigned char>(ch)].alphabetic = true;
+std::span<const std::uint32_t> boundaries_of(Property property) {
+    switch (property) {
+        case Property::white_space:
+            return tables::kWhiteSpace;
+        case Property::alphabetic:
+            return tables::kAlphabetic;
+        case Property::grapheme_extend:
+            return tables::kGraphemeExtend;
+        case Property::cased:
+            return tables::kCased;
+        case Property::case_ignorable:
+            return tables::kCaseIgnorable;
     }
-    return table;
-}();
-static_assert(kAscii[0x09].category == U_CONTROL_CHAR && kAscii[0x09].white_space);
-static_assert(kAscii[0x1F].category == U_CONTROL_CHAR && kAscii[0x7F].category == U_CONTROL_CHAR);
-static_assert(kAscii['A'].category == U_UPPERCASE_LETTER && kAscii['A'].alphabetic);
-static_assert(kAscii['_'].category == U_CONNECTOR_PUNCTUATION && !kAscii['_'].white_space);
+    return {};
+}
 
 }  // namespace
 
-UCharCategory general_category(CodePoint c) {
-    if (c >= 0 && c < kAsciiEnd) return static_cast<UCharCategory>(kAscii[c].category);
-    if (c < 0 || c >= kCodePointEnd) return U_UNASSIGNED;
-    return static_cast<UCharCategory>(process_icu().char_type(c));
+Category general_category(CodePoint c) {
+    if (!in_code_space(c)) return Category::unassigned;
+    constexpr std::uint32_t kMask = (1u << tables::kCategoryBits) - 1;
+    // The last run starting at or before c; the first run starts at 0.
+    const auto runs = tables::kCategoryRuns;
+    const auto after =
+        std::upper_bound(runs.begin(), runs.end(), (static_cast<std::uint32_t>(c) << tables::kCategoryBits) | kMask);
+    return static_cast<Category>(*(after - 1) & kMask);
 }
 
 bool has_property(CodePoint c, Property property) {
-    if (c >= 0 && c < kAsciiEnd) {
-        switch (property) {
-            case Property::white_space:
-                return kAscii[c].white_space;
-            case Property::alphabetic:
-                return kAscii[c].alphabetic;
-            case Property::grapheme_extend:
-                return false;
-        }
-    }
-    if (c < 0 || c >= kCodePointEnd) return false;
-    return process_icu().has_binary_property(c, static_cast<UProperty>(property)) != 0;
+    return in_code_space(c) && within(boundaries_of(property), c);
+}
+
+bool is_white_space(CodePoint c) {
+    // Most text is ASCII, where White_Space is TAB..CR and the space.
+    if (c >= 0 && c < 0x80) return c == ' ' || (c >= '\t' && c <= '\r');
+    return has_property(c, Property::white_space);
+}
+
+bool is_alphanumeric(CodePoint c) {
+    if (c >= 0 && c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (has_property(c, Property::alphabetic)) return true;
+    const Category category = general_category(c);
+    return category == Category::decimal_number || category == Category::letter_number ||
+           category == Category::other_number;
 }
 
 }  // namespace unicode

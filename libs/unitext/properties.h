@@ -1,19 +1,7 @@
-// The Unicode character properties that text handling asks about: the
-// general category and three binary properties, with ICU's values and
-// answers. ASCII is answered from built-in data; any other code point from
-// ICU, which is loaded (icu_library.h) the first time such a code point is
-// asked about, once per process and safe from any thread.
-//
-// Should ICU fail to load, standard error gets one warning naming the cause,
-// and from then on every code point beyond ASCII is unassigned and has none
-// of the properties, which is what ICU says of code points it has no data
-// for. Text then stays readable and nothing crashes; the characters are
-// taken for unknown ones: not letters, digits or white space, and shown as
-// escapes where unknown characters are.
+// The Unicode character properties that text handling asks about, with
+// ICU's values and answers: the tables are drawn from ICU when the program
+// is built (tables.h), so no run needs ICU itself.
 #pragma once
-
-// For UCharCategory and UProperty; nothing of ICU is linked.
-#include <unicode/uchar.h>
 
 #include <cstdint>
 
@@ -22,16 +10,59 @@ namespace unicode {
 // A code point as ICU's UChar32 holds one; negative stands for none.
 using CodePoint = std::int32_t;
 
-enum class Property : std::int32_t {
-    white_space = UCHAR_WHITE_SPACE,
-    alphabetic = UCHAR_ALPHABETIC,
-    grapheme_extend = UCHAR_GRAPHEME_EXTEND,
+// The general category, numbered as ICU's UCharCategory.
+enum class Category : std::uint8_t {
+    unassigned,             // Cn
+    uppercase_letter,       // Lu
+    lowercase_letter,       // Ll
+    titlecase_letter,       // Lt
+    modifier_letter,        // Lm
+    other_letter,           // Lo
+    non_spacing_mark,       // Mn
+    enclosing_mark,         // Me
+    spacing_mark,           // Mc
+    decimal_number,         // Nd
+    letter_number,          // Nl
+    other_number,           // No
+    space_separator,        // Zs
+    line_separator,         // Zl
+    paragraph_separator,    // Zp
+    control,                // Cc
+    format,                 // Cf
+    private_use,            // Co
+    surrogate,              // Cs
+    dash_punctuation,       // Pd
+    open_punctuation,       // Ps
+    close_punctuation,      // Pe
+    connector_punctuation,  // Pc
+    other_punctuation,      // Po
+    math_symbol,            // Sm
+    currency_symbol,        // Sc
+    modifier_symbol,        // Sk
+    other_symbol,           // So
+    initial_punctuation,    // Pi
+    final_punctuation,      // Pf
 };
 
-// ICU's u_charType: U_UNASSIGNED for a value outside 0..0x10FFFF.
-UCharCategory general_category(CodePoint c);
+enum class Property : std::uint8_t {
+    white_space,
+    alphabetic,
+    grapheme_extend,
+    cased,
+    case_ignorable,
+};
 
-// ICU's u_hasBinaryProperty: false for a value outside 0..0x10FFFF.
+// Category::unassigned for a value outside 0..0x10FFFF.
+Category general_category(CodePoint c);
+
+// False for a value outside 0..0x10FFFF.
 bool has_property(CodePoint c, Property property);
+
+// White_Space.
+bool is_white_space(CodePoint c);
+
+// Alphabetic, or a number (Nd, Nl, No): what counts as a letter or digit in
+// a word. False for a value outside 0..0x10FFFF.
+bool is_alphanumeric(CodePoint c);
 
 }  // namespace unicode

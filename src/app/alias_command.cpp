@@ -44,11 +44,6 @@ std::string joined(const std::vector<std::string>& words) {
     return out;
 }
 
-size_t scalar_count(std::string_view text) {
-    return static_cast<size_t>(
-        std::ranges::count_if(text, [](char c) { return !unicode::is_trail_byte(c); }));
-}
-
 CommandOutput run(const cli::AliasList&) {
     return CommandOutput{alias_list_text(forgiving::load_aliases())};
 }
@@ -83,12 +78,7 @@ CommandOutput run(const cli::AliasRemove& command) {
 bool is_allowed_segment(std::string_view segment) {
     for (std::size_t i = 0; i < segment.size();) {
         const unicode::CodePoint c = unicode::next_code_point(segment, i);
-        if (c < 0) return false;
-        if (c == '_' || c == '-' || unicode::has_property(c, unicode::Property::alphabetic)) continue;
-        const auto category = unicode::general_category(c);
-        if (category != U_DECIMAL_DIGIT_NUMBER && category != U_LETTER_NUMBER && category != U_OTHER_NUMBER) {
-            return false;
-        }
+        if (c != '_' && c != '-' && !unicode::is_alphanumeric(c)) return false;
     }
     return true;
 }
@@ -107,7 +97,7 @@ std::string alias_list_text(const AliasRegistry& registry) {
     // name of multi-byte characters gets more room than it needs, never less.
     std::string out;
     for (const auto* entry : entries) {
-        out += "  " + entry->first + std::string(width - scalar_count(entry->first), ' ') + "  -> ";
+        out += "  " + entry->first + std::string(width - unicode::scalar_count(entry->first), ' ') + "  -> ";
         out += joined(entry->second) + "\n";
     }
     return out;
