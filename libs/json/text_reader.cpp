@@ -681,33 +681,43 @@ class Reader {
     Status object_form(const Shape& shape, void* target) {
         assert(shape.fields.size() <= kMaxFields);
         std::uint64_t seen = 0;
-        bool first = true;
-        for (;;) {
-            auto more = next_key(first);
-            STRICTJSON_TRY(more);
-            if (!*more) break;
-            ++p_;
-            auto key = string(scratch_);
-            STRICTJSON_TRY(key);
-            const auto index = field_index(shape, *key);
+        STRICTJSON_TRY(each_member([&](std::string_view key) -> Status {
+            const auto index = field_index(shape, key);
             if (!index) {
                 RawValue* keep = nullptr;
                 if (shape.others) {
                     auto& kept = *static_cast<std::vector<RawMember>*>(shape.others(target));
-                    keep = &kept.emplace_back(RawMember{std::string(*key), {}}).value;
+                    keep = &kept.emplace_back(RawMember{std::string(key), {}}).value;
                 }
                 STRICTJSON_TRY(colon());
-                STRICTJSON_TRY(skip(keep));
-                continue;
+                return skip(keep);
             }
             const FieldSpec& f = shape.fields[*index];
             const auto bit = std::uint64_t{1} << *index;
             if (seen & bit) return detail::fail(duplicate_field(f.key));
             seen |= bit;
             STRICTJSON_TRY(colon());
-            STRICTJSON_TRY(field(f, f.slot(target)));
-        }
+            return field(f, f.slot(target));
+        }));
         return detail::require_present(shape, seen);
+    }
+
+    // The members of an object after its brace, up to its closing brace,
+    // which is left unread: read(decoded key) is called at each key's end
+    // and reads the colon and the value. The key lives in scratch until a
+    // string is read again.
+    template <class Read>
+    Status each_member(Read&& read) {
+        bool first = true;
+        for (;;) {
+            auto more = next_key(first);
+            STRICTJSON_TRY(more);
+            if (!*more) return {};
+            ++p_;
+            auto key = string(scratch_);
+            STRICTJSON_TRY(key);
+            STRICTJSON_TRY(read(*key));
+        }
     }
 
     // The elements of an array at its bracket, each read by read().
@@ -731,18 +741,11 @@ class Reader {
     template <class Read>
     Status members(Read&& read) {
         STRICTJSON_TRY(enter());
-        bool first = true;
-        for (;;) {
-            auto more = next_key(first);
-            STRICTJSON_TRY(more);
-            if (!*more) break;
-            ++p_;
-            auto key = string(scratch_);
-            STRICTJSON_TRY(key);
-            std::string name(*key);
+        STRICTJSON_TRY(each_member([&](std::string_view key) -> Status {
+            std::string name(key);
             STRICTJSON_TRY(colon());
-            STRICTJSON_TRY(read(std::move(name)));
-        }
+            return read(std::move(name));
+        }));
         ++p_;
         ++budget_;
         return {};
