@@ -3,9 +3,13 @@
 // IssueDetail and UpdateIssue and, on what parses, the value readers.
 // Beyond not crashing and not reading out of bounds, every error must carry
 // a position inside the text, and what parses must survive being written
-// and read again unchanged.
+// and read again unchanged. A record that keeps every member it does not
+// know must keep each one's value as a text that reads as that value.
 #include <cstdint>
+#include <map>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz_input.h"
 #include "json/text_reader.h"
@@ -28,6 +32,23 @@ void check_text_result(const Read<T>& read, std::string_view text) {
 template <class T>
 void check_value_result(const Read<T>& read) {
     if (!read) check(read.error().line == 0 && !read.error().message.empty());
+}
+
+// A record of no fields that keeps every member.
+struct Keeper {
+    std::vector<strictjson::RawMember> members;
+};
+constexpr strictjson::Shape kKeeper{"Keeper", {}, strictjson::kept_members<&Keeper::members>()};
+
+// Each key's last kept value reads as the generic value holds that key.
+void check_kept(const Keeper& keeper, const nlohmann::json& value) {
+    std::map<std::string, const strictjson::RawValue*> last;
+    for (const auto& member : keeper.members) last[member.key] = &member.value;
+    check(last.size() == value.size());
+    for (const auto& [key, raw] : last) {
+        const auto read = parse_json(raw->text);
+        check(read && value.contains(key) && *read == value.at(key));
+    }
 }
 
 }  // namespace
@@ -62,5 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_text_result(parse_workflow_state_list(text), text);
     check_text_result(strictjson::read_text_as<IssueDetail>(text, record_root<IssueDetail>()), text);
     check_text_result(strictjson::read_text_as<UpdateIssue>(text, record_root<UpdateIssue>()), text);
+
+    const auto kept = strictjson::read_text_as<Keeper>(text, strictjson::root_of<Keeper>(&kKeeper));
+    check_text_result(kept, text);
+    if (kept && value && value->is_object()) check_kept(*kept, *value);
     return 0;
 }
