@@ -1,6 +1,5 @@
 #include "records/writer.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <nlohmann/json.hpp>
