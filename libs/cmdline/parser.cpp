@@ -6,6 +6,7 @@
 
 #include "cmdline/render.h"
 #include "cmdline/text.h"
+#include "unitext/code_points.h"
 
 namespace cmdline {
 
@@ -21,14 +22,6 @@ struct Found {
 
 bool looks_like_option(std::string_view word) {
     return word.size() > 1 && word.front() == '-';
-}
-
-// The first UTF-8 sequence of `text`, so that an unknown short option is
-// named by a whole character.
-std::string_view first_char(std::string_view text) {
-    const auto b = static_cast<unsigned char>(text.front());
-    std::size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
-    return text.substr(0, std::min(len, text.size()));
 }
 
 // One command level of the path being parsed.
@@ -241,7 +234,7 @@ Parser::Step Parser::short_option(State& st, std::string_view word) {
     ++st.words;
     for (std::size_t j = 0; j < letters.size(); ++j) {
         const Found found = lookup_short(st, letters[j]);
-        if (!found) return unexpected_short(st, first_char(letters.substr(j)));
+        if (!found) return unexpected_short(st, unicode::first_scalars(letters.substr(j), 1));
         const std::string_view rest = letters.substr(j + 1);
         const bool is_flag = found.arg == nullptr || !found.arg->takes_value();
         if (is_flag && rest.starts_with('=')) {
@@ -382,7 +375,7 @@ ExitRequest Parser::pending_option_meets_option(const State& st, std::string_vie
         return unexpected_long(st, name);
     }
     if (lookup_short(st, word[1])) return missing_value(st, *st.pending);
-    return unexpected_short(st, first_char(word.substr(1)));
+    return unexpected_short(st, unicode::first_scalars(word.substr(1), 1));
 }
 
 Found Parser::lookup_long(const State& st, std::string_view name) const {

@@ -9,31 +9,6 @@
 
 namespace cmdline {
 
-namespace {
-
-// Decodes UTF-8 leniently: a stray byte counts as one code point of its own,
-// which is all a similarity measure needs.
-std::vector<char32_t> code_points(std::string_view s) {
-    std::vector<char32_t> out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        std::size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
-        if (i + len > s.size()) len = 1;
-        char32_t cp = len == 1 ? b : b & (0x7F >> len);
-        for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back(cp);
-        i += len;
-    }
-    return out;
-}
-
-}  // namespace
-
-bool is_valid_utf8(std::string_view s) {
-    return unicode::is_well_formed(s);
-}
-
 std::string join(const std::vector<std::string>& items, std::string_view separator) {
     std::string out;
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -44,8 +19,8 @@ std::string join(const std::vector<std::string>& items, std::string_view separat
 }
 
 double jaro(std::string_view a_text, std::string_view b_text) {
-    const std::vector<char32_t> a = code_points(a_text);
-    const std::vector<char32_t> b = code_points(b_text);
+    const std::u32string a = unicode::decode_lossy(a_text);
+    const std::u32string b = unicode::decode_lossy(b_text);
     if (a.empty() && b.empty()) return 1.0;
     if (a.empty() || b.empty()) return 0.0;
     const std::size_t range = std::max(a.size(), b.size()) / 2 > 0 ? std::max(a.size(), b.size()) / 2 - 1 : 0;

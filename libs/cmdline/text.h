@@ -7,8 +7,6 @@
 
 namespace cmdline {
 
-bool is_valid_utf8(std::string_view text);
-
 // The items with `separator` between them.
 std::string join(const std::vector<std::string>& items, std::string_view separator);
 

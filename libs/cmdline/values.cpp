@@ -6,6 +6,7 @@
 
 #include "cmdline/command.h"
 #include "cmdline/text.h"
+#include "unitext/code_points.h"
 
 namespace cmdline {
 
@@ -105,7 +106,7 @@ std::expected<Value, ValueError> ValueParser::parse(const Command& command, cons
                                                     std::string_view word) const {
     switch (kind_) {
         case Kind::Text:
-            if (!is_valid_utf8(word))
+            if (!unicode::is_well_formed(word))
                 return std::unexpected(ValueError{ValueError::Kind::InvalidUtf8, {}, {}, {}});
             return Value{std::string(word)};
         case Kind::Integer: {

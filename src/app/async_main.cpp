@@ -16,7 +16,7 @@
 #include "forgiving/aliases_toml.h"
 #include "forgiving/canonical_paths.h"
 #include "forgiving/parser.h"
-#include "records/utf8.h"
+#include "unitext/code_points.h"
 
 namespace vl::app {
 
@@ -77,7 +77,7 @@ bool takes_help_bypass(std::span<const std::string> words) {
 }
 
 std::string backend_name(std::optional<std::string_view> value) {
-    if (!value || !records::is_valid_utf8(*value)) return std::string(kDefaultBackend);
+    if (!value || !unicode::is_well_formed(*value)) return std::string(kDefaultBackend);
     return std::string(*value);
 }
 

@@ -11,7 +11,7 @@
 
 #include "fileio/files.h"
 #include "records/linearctl_config.h"
-#include "records/utf8.h"
+#include "unitext/code_points.h"
 
 namespace vl::app {
 
@@ -62,12 +62,6 @@ Loaded<void> save(const std::filesystem::path& path, const LinearctlConfig& conf
     return std::unexpected(io_failure(error_number != 0 ? error_number : EEXIST));
 }
 
-std::size_t characters_in(std::string_view text) {
-    std::size_t count = 0;
-    for (std::size_t pos = 0; pos < text.size(); pos += records::utf8_step(text, pos).length) ++count;
-    return count;
-}
-
 // Two spaces, the name padded to the longest name's byte length, two
 // spaces, and the default's mark; names in byte order, keys never shown.
 std::string profile_lines(const LinearctlConfig& config) {
@@ -76,7 +70,7 @@ std::string profile_lines(const LinearctlConfig& config) {
     std::string lines;
     for (const auto& [name, profile] : config.profiles) {
         lines += "  " + name;
-        lines.append(width - std::min(width, characters_in(name)), ' ');
+        lines.append(width - std::min(width, unicode::scalar_count(name)), ' ');
         lines += "  ";
         if (config.defaultProfile == name) lines += "[default]";
         lines += '\n';

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "records/utf8.h"
+#include "unitext/code_points.h"
+#include "unitext/text.h"
 
 namespace vl::forgiving {
 
@@ -41,31 +42,6 @@ std::string join(std::span<const std::string> words) {
         joined += word;
     }
     return joined;
-}
-
-// Calls `f(step, pos)` for each character of `text`, an ill-formed stretch
-// counting as one U+FFFD.
-template <class F>
-void for_each_step(std::string_view text, F f) {
-    for (std::size_t pos = 0; pos < text.size();) {
-        const records::Utf8Step step = records::utf8_step(text, pos);
-        f(step, pos);
-        pos += step.length;
-    }
-}
-
-std::u32string decode_lossy(std::string_view text) {
-    std::u32string decoded;
-    decoded.reserve(text.size());
-    for_each_step(text,
-                  [&](const records::Utf8Step& step, std::size_t) { decoded.push_back(step.code_point); });
-    return decoded;
-}
-
-std::size_t scalar_count(std::string_view text) {
-    std::size_t count = 0;
-    for_each_step(text, [&](const records::Utf8Step&, std::size_t) { ++count; });
-    return count;
 }
 
 std::vector<std::string> tail(std::span<const std::string> words, std::size_t from) {
@@ -151,7 +127,7 @@ std::optional<ParsedCommand> ForgivingParser::parse_group(std::span<const std::s
 std::optional<ParsedCommand> ForgivingParser::parse_graph(std::span<const std::string> words) const {
     if (!alias_graph) return std::nullopt;
     const std::optional<std::string> path =
-        alias_graph(to_utf8_lossy(join(words)), min_score, dominance_ratio);
+        alias_graph(unicode::to_valid_utf8(join(words)), min_score, dominance_ratio);
     if (!path || !is_canonical(*path)) return std::nullopt;
     return ParsedCommand{split_words(*path), {}};
 }
@@ -159,7 +135,7 @@ std::optional<ParsedCommand> ForgivingParser::parse_graph(std::span<const std::s
 UnknownCommand ForgivingParser::refuse(std::span<const std::string> words) const {
     auto candidates = suggestion_candidates(words[0]);
     std::ranges::stable_sort(candidates, {}, &std::pair<std::size_t, std::string>::first);
-    UnknownCommand unknown{to_utf8_lossy(join(words)), {}};
+    UnknownCommand unknown{unicode::to_valid_utf8(join(words)), {}};
     for (auto& candidate : candidates) {
         if (unknown.suggestions.size() == kMaxSuggestions) break;
         unknown.suggestions.push_back(std::move(candidate.second));
@@ -177,13 +153,13 @@ std::vector<std::vector<std::string>> ForgivingParser::paths_in_group(std::strin
 
 std::vector<std::pair<std::size_t, std::string>> ForgivingParser::suggestion_candidates(
     std::string_view word) const {
-    const std::size_t word_length = scalar_count(word);
+    const std::size_t word_length = unicode::scalar_count(word);
     std::vector<std::pair<std::size_t, std::string>> candidates;
     for (const std::string& path : canonical_paths) {
         const std::string_view first = first_word(path);
         // The distance is at least the difference in length; skipping early
         // keeps a very long word from costing a full distance per path.
-        const std::size_t first_length = scalar_count(first);
+        const std::size_t first_length = unicode::scalar_count(first);
         const std::size_t gap =
             word_length > first_length ? word_length - first_length : first_length - word_length;
         if (gap > max_distance) continue;
@@ -194,8 +170,8 @@ std::vector<std::pair<std::size_t, std::string>> ForgivingParser::suggestion_can
 }
 
 std::size_t edit_distance(std::string_view a, std::string_view b) {
-    const std::u32string left = decode_lossy(a);
-    const std::u32string right = decode_lossy(b);
+    const std::u32string left = unicode::decode_lossy(a);
+    const std::u32string right = unicode::decode_lossy(b);
     std::vector<std::size_t> previous(right.size() + 1);
     std::vector<std::size_t> current(right.size() + 1);
     for (std::size_t j = 0; j <= right.size(); ++j) previous[j] = j;
@@ -215,15 +191,6 @@ std::string unknown_command_lines(const UnknownCommand& unknown) {
     if (!unknown.suggestions.empty()) text += "  did you mean:\n";
     for (const std::string& path : unknown.suggestions) text += "    vorrel-linear " + path + "\n";
     return text;
-}
-
-std::string to_utf8_lossy(std::string_view text) {
-    std::string valid;
-    valid.reserve(text.size());
-    for_each_step(text, [&](const records::Utf8Step& step, std::size_t pos) {
-        valid.append(step.valid ? text.substr(pos, step.length) : "\xEF\xBF\xBD");
-    });
-    return valid;
 }
 
 }  // namespace vl::forgiving

@@ -78,7 +78,4 @@ std::size_t edit_distance(std::string_view a, std::string_view b);
 // suggestions is always "vorrel-linear", whatever the process was called.
 std::string unknown_command_lines(const UnknownCommand& unknown);
 
-// `text` with every ill-formed UTF-8 stretch replaced by U+FFFD.
-std::string to_utf8_lossy(std::string_view text);
-
 }  // namespace vl::forgiving

@@ -8,20 +8,15 @@
 #include "json/text_reader.h"
 #include "json/value_reader.h"
 #include "records/record_shapes.h"
-#include "records/utf8.h"
+#include "unitext/code_points.h"
+#include "unitext/text.h"
 
 namespace vl::records {
 
 namespace {
 
 bool is_blank(std::string_view line) {
-    std::size_t pos = 0;
-    while (pos < line.size()) {
-        const Utf8Step step = utf8_step(line, pos);
-        if (!is_unicode_white_space(step.code_point)) return false;
-        pos += step.length;
-    }
-    return true;
+    return unicode::trim_white_space(line).empty();
 }
 
 std::unexpected<BackendError> refuse(std::string text) {
@@ -60,7 +55,7 @@ std::expected<std::vector<BatchItem>, BackendError> read_update_batch(std::istre
     while (std::getline(input, line)) {
         // getline stops at the LF; only a line that had one may lose its CR.
         if (!input.eof() && !line.empty() && line.back() == '\r') line.pop_back();
-        if (!is_valid_utf8(line)) return std::unexpected(Io{fileio::error_text(fileio::TextError::NotUtf8)});
+        if (!unicode::is_well_formed(line)) return std::unexpected(Io{fileio::error_text(fileio::TextError::NotUtf8)});
         if (is_blank(line)) continue;
         auto item = read_line(line);
         if (!item) return std::unexpected(std::move(item.error()));

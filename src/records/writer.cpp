@@ -5,13 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include "json/escapes.h"
-#include "records/utf8.h"
+#include "unitext/code_points.h"
 
 namespace vl::records {
 
 namespace {
 
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 constexpr std::string_view kHex = "0123456789abcdef";
 
 // Short escapes by control code; 0 means the \u00xx form.
@@ -44,14 +43,10 @@ void append_json_string(std::string& out, std::string_view text) {
             continue;
         }
         if (c >= 0x80) {
-            const Utf8Step step = utf8_step(text, pos);
-            if (step.valid) {
-                pos += step.length;
-                continue;
-            }
-            flush();
-            out.append(kReplacement);
-            pos += step.length;
+            const std::size_t start = pos;
+            if (unicode::next_code_point(text, pos) != unicode::kIllFormed) continue;
+            out.append(text.substr(plain_from, start - plain_from));
+            out.append(unicode::kReplacementUtf8);
             plain_from = pos;
             continue;
         }

@@ -18,21 +18,16 @@ TEST(Jaro, MatchesTheTextbookValues) {
     // Counted in characters, not bytes.
     EXPECT_DOUBLE_EQ(jaro("é", "é"), 1.0);
     EXPECT_NEAR(jaro("héllo", "hello"), jaro("hxllo", "hello"), 1e-12);
+    // A cut-off sequence is a replacement character, not the letter its
+    // lead byte happens to number.
+    EXPECT_DOUBLE_EQ(jaro("\xC3", "\xC3\x83"), 0.0);
+    EXPECT_NEAR(jaro("h\xE2\x82llo", "hello"), jaro("hxllo", "hello"), 1e-12);
 }
 
 TEST(Similar, KeepsCandidatesAboveThresholdLeastSimilarFirst) {
     EXPECT_EQ(similar("profle", {"issue", "project", "team", "profile"}),
               (std::vector<std::string>{"project", "profile"}));
     EXPECT_TRUE(similar("zzz", {"issue", "team"}).empty());
-}
-
-TEST(Utf8, ValidatesSequences) {
-    EXPECT_TRUE(is_valid_utf8("plain ascii"));
-    EXPECT_TRUE(is_valid_utf8("ü € 𝄞"));
-    EXPECT_FALSE(is_valid_utf8("\xff"));
-    EXPECT_FALSE(is_valid_utf8("\xc3"));          // cut short
-    EXPECT_FALSE(is_valid_utf8("\xc0\xaf"));      // overlong
-    EXPECT_FALSE(is_valid_utf8("\xed\xa0\x80"));  // surrogate
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "forgiving/canonical_paths.h"
+#include "unitext/code_points.h"
 
 namespace vl::forgiving {
 
@@ -239,7 +240,7 @@ TEST(ForgivingParser, HoldsItsPromisesOnRandomWords) {
             continue;
         }
         const UnknownCommand& unknown = result.error();
-        EXPECT_EQ(to_utf8_lossy(unknown.input), unknown.input) << shown;
+        EXPECT_TRUE(unicode::is_well_formed(unknown.input)) << shown;
         ASSERT_LE(unknown.suggestions.size(), 3u) << shown;
         std::size_t previous = 1;
         for (const std::string& path : unknown.suggestions) {

@@ -16,7 +16,7 @@
 
 #include "forgiving/aliases_toml.h"
 #include "fuzz_input.h"
-#include "records/utf8.h"
+#include "unitext/code_points.h"
 
 namespace {
 
@@ -62,9 +62,9 @@ void check_round_trip(const std::string& path, const AliasRegistry& registry) {
 
 bool all_utf8(const AliasRegistry& registry) {
     for (const auto& [name, segments] : registry) {
-        if (!vl::records::is_valid_utf8(name)) return false;
+        if (!unicode::is_well_formed(name)) return false;
         for (const std::string& segment : segments) {
-            if (!vl::records::is_valid_utf8(segment)) return false;
+            if (!unicode::is_well_formed(segment)) return false;
         }
     }
     return true;

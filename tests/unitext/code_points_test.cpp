@@ -152,6 +152,57 @@ TEST(CodePoints, RandomStringsAgreeWithIcu) {
     EXPECT_EQ(differences, 0);
 }
 
+// Counting and cutting read text as lossy decoding does: each ill-formed
+// stretch is one scalar value, and no sequence is split.
+TEST(CodePoints, CountsAndCutsScalarValues) {
+    const struct {
+        std::string_view text;
+        std::size_t count;
+        std::size_t n;
+        std::string_view first;
+    } cases[] = {
+        {"", 0, 3, ""},
+        {"abcdefghijklm", 13, 12, "abcdefghijkl"},
+        {"abc", 3, 0, ""},
+        {"h\u00e9llo", 5, 2, "h\u00e9"},
+        {"\u20ac\u20ac\u20ac", 3, 2, "\u20ac\u20ac"},
+        {"a\U0001F600b", 3, 2, "a\U0001F600"},
+        {"a\x80"
+         "b\xE2\x82",
+         4, 4, "a\x80"
+               "b\xE2\x82"},
+        {"\xE2\x82"
+         "b",
+         2, 1, "\xE2\x82"},
+        {"\xC0\xAF", 2, 1, "\xC0"},            // an overlong form: two stretches
+        {"\xF0\x9F\x98\xF0\x9F\x98\x80", 2, 1, "\xF0\x9F\x98"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(hex(c.text));
+        EXPECT_EQ(scalar_count(c.text), c.count);
+        EXPECT_EQ(first_scalars(c.text, c.n), c.first);
+        EXPECT_EQ(scalar_count(c.text), icus(c.text).size());
+        const std::u32string decoded = decode_lossy(c.text);
+        ASSERT_EQ(decoded.size(), c.count);
+        const Steps steps = icus(c.text);
+        for (std::size_t k = 0; k < steps.size(); ++k) {
+            EXPECT_EQ(decoded[k], steps[k].first < 0 ? U'\uFFFD' : static_cast<char32_t>(steps[k].first));
+        }
+    }
+}
+
+TEST(CodePoints, EncodesAsIcu) {
+    for (CodePoint c = 0; c <= 0x10FFFF; ++c) {
+        if (U_IS_SURROGATE(c)) continue;
+        std::string ours;
+        append_code_point(ours, c);
+        char encoded[4];
+        std::int32_t n = 0;
+        U8_APPEND_UNSAFE(encoded, n, c);
+        ASSERT_EQ(ours, std::string_view(encoded, static_cast<std::size_t>(n))) << c;
+    }
+}
+
 TEST(CodePoints, TrailBytesAsIcu) {
     for (int b = 0; b < 256; ++b) {
         SCOPED_TRACE(b);
