@@ -1,31 +1,20 @@
 // The attachment add, list and delete; upload runs lc on its own.
 #include "app/backend_call.h"
-#include "render/record_output.h"
 
 namespace vl::app {
 
 using backend::Backend;
 
-HandlerResult cmd_attachment(const cli::AttachmentCommands& command, const RunSettings& run) {
+HandlerResult handle(const cli::AttachmentCommands& command, const RunSettings& run) {
     return std::visit(
         Overloaded{
             [&](const cli::AttachmentAdd& sub) {
-                return with_backend(run, [&](const Backend& backend) {
-                    const backend::NewAttachment attachment{.issue = sub.issue,
-                                                            .url = sub.url,
-                                                            .title = sub.title,
-                                                            .subtitle = sub.subtitle,
-                                                            .description = sub.description};
-                    return printed(backend.add_attachment(attachment), [](const records::Attachment& made) {
-                        return render::render_created(made);
-                    });
-                });
+                return with_backend(
+                    run, [&](const Backend& backend) { return created(backend.add_attachment(sub)); });
             },
             [&](const cli::AttachmentList& sub) {
                 return with_backend(run, [&](const Backend& backend) {
-                    return printed(backend.list_attachments(sub.issue), [&](const auto& attachments) {
-                        return render::render_list(attachments, run.format);
-                    });
+                    return listed(backend.list_attachments(sub.issue), run);
                 });
             },
             [&](const cli::AttachmentDelete& sub) {

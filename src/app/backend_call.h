@@ -5,9 +5,11 @@
 #include <type_traits>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "app/backend_factory.h"
 #include "app/handlers.h"
+#include "render/record_output.h"
 
 namespace vl::app {
 
@@ -45,6 +47,25 @@ HandlerResult printed(const backend::Result<T>& result, Render&& render) {
     } else {
         return CommandOutput{render(*result)};
     }
+}
+
+// A list operation's records in the run's format.
+template <class T>
+HandlerResult listed(const backend::Result<std::vector<T>>& result, const RunSettings& run) {
+    return printed(result,
+                   [&](const std::vector<T>& items) { return render::render_list(items, run.format); });
+}
+
+// The one record a get found.
+template <class T>
+HandlerResult shown(const backend::Result<T>& result) {
+    return printed(result, [](const T& record) { return render::render_record(record); });
+}
+
+// The record a create made.
+template <class T>
+HandlerResult created(const backend::Result<T>& result) {
+    return printed(result, [](const T& record) { return render::render_created(record); });
 }
 
 }  // namespace vl::app

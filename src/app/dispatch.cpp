@@ -35,38 +35,13 @@ DispatchResult run(const C&, const Run&) {
     return records::refusal(records::exit_status::kUsage, std::string(kNotImplemented));
 }
 
-DispatchResult run(const cli::IssueCommands& c, const Run& r) {
-    return cmd_issue(c, r);
+// The commands that talk to Linear, each to its group's handler.
+template <class C>
+requires requires(const C& command, const Run& settings) {
+    handle(command, settings);
 }
-DispatchResult run(const cli::CommentCommands& c, const Run& r) {
-    return cmd_comment(c, r);
-}
-DispatchResult run(const cli::ProjectCommands& c, const Run& r) {
-    return cmd_project(c, r);
-}
-DispatchResult run(const cli::TeamCommands& c, const Run& r) {
-    return cmd_team(c, r);
-}
-DispatchResult run(const cli::UserCommands& c, const Run& r) {
-    return cmd_user(c, r);
-}
-DispatchResult run(const cli::LabelCommands& c, const Run& r) {
-    return cmd_label(c, r);
-}
-DispatchResult run(const cli::CycleCommands& c, const Run& r) {
-    return cmd_cycle(c, r);
-}
-DispatchResult run(const cli::DocumentCommands& c, const Run& r) {
-    return cmd_document(c, r);
-}
-DispatchResult run(const cli::AttachmentCommands& c, const Run& r) {
-    return cmd_attachment(c, r);
-}
-DispatchResult run(const cli::StatusCommands& c, const Run& r) {
-    return cmd_status(c, r);
-}
-DispatchResult run(const cli::DoctorCommands& c, const Run& r) {
-    return cmd_doctor(c, r);
+DispatchResult run(const C& command, const Run& settings) {
+    return handle(command, settings);
 }
 
 DispatchResult run(const cli::Init& init, const Run&) {

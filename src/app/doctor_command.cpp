@@ -6,7 +6,7 @@
 
 namespace vl::app {
 
-HandlerResult cmd_doctor(const cli::DoctorCommands&, const RunSettings& run) {
+HandlerResult handle(const cli::DoctorCommands&, const RunSettings& run) {
     auto backend = make_backend(run.backend, run.profile);
     if (!backend) return std::unexpected(backend.error());
     auto checks = (*backend)->doctor();

@@ -23,26 +23,28 @@ struct RunSettings {
 
 using HandlerResult = std::expected<CommandOutput, records::BackendError>;
 
-HandlerResult cmd_issue(const cli::IssueCommands& command, const RunSettings& run);
-HandlerResult cmd_comment(const cli::CommentCommands& command, const RunSettings& run);
-HandlerResult cmd_project(const cli::ProjectCommands& command, const RunSettings& run);
-HandlerResult cmd_team(const cli::TeamCommands& command, const RunSettings& run);
-HandlerResult cmd_user(const cli::UserCommands& command, const RunSettings& run);
-HandlerResult cmd_label(const cli::LabelCommands& command, const RunSettings& run);
-HandlerResult cmd_cycle(const cli::CycleCommands& command, const RunSettings& run);
-HandlerResult cmd_document(const cli::DocumentCommands& command, const RunSettings& run);
-HandlerResult cmd_attachment(const cli::AttachmentCommands& command, const RunSettings& run);
-HandlerResult cmd_status(const cli::StatusCommands& command, const RunSettings& run);
-HandlerResult cmd_doctor(const cli::DoctorCommands& command, const RunSettings& run);
+// One handler a group, overloaded on the group's choice: the dispatcher
+// finds a group's handler by its type.
+HandlerResult handle(const cli::IssueCommands& command, const RunSettings& run);
+HandlerResult handle(const cli::CommentCommands& command, const RunSettings& run);
+HandlerResult handle(const cli::ProjectCommands& command, const RunSettings& run);
+HandlerResult handle(const cli::TeamCommands& command, const RunSettings& run);
+HandlerResult handle(const cli::UserCommands& command, const RunSettings& run);
+HandlerResult handle(const cli::LabelCommands& command, const RunSettings& run);
+HandlerResult handle(const cli::CycleCommands& command, const RunSettings& run);
+HandlerResult handle(const cli::DocumentCommands& command, const RunSettings& run);
+HandlerResult handle(const cli::AttachmentCommands& command, const RunSettings& run);
+HandlerResult handle(const cli::StatusCommands& command, const RunSettings& run);
+HandlerResult handle(const cli::DoctorCommands& command, const RunSettings& run);
 
 // The issue sub-commands, split by what they do to Linear.
-HandlerResult issue_list(const cli::IssueList& command, const RunSettings& run);
-HandlerResult issue_get(const cli::IssueGet& command, const RunSettings& run);
-HandlerResult issue_mine(const cli::IssueMine& command, const RunSettings& run);
-HandlerResult issue_create(const cli::IssueCreate& command, const RunSettings& run);
-HandlerResult issue_update(const cli::IssueUpdate& command, const RunSettings& run);
-HandlerResult issue_delete(const cli::IssueDelete& command, const RunSettings& run);
-HandlerResult issue_batch(const cli::IssueBatch& command, const RunSettings& run);
+HandlerResult handle_issue(const cli::IssueList& command, const RunSettings& run);
+HandlerResult handle_issue(const cli::IssueGet& command, const RunSettings& run);
+HandlerResult handle_issue(const cli::IssueMine& command, const RunSettings& run);
+HandlerResult handle_issue(const cli::IssueCreate& command, const RunSettings& run);
+HandlerResult handle_issue(const cli::IssueUpdate& command, const RunSettings& run);
+HandlerResult handle_issue(const cli::IssueDelete& command, const RunSettings& run);
+HandlerResult handle_issue(const cli::IssueBatch& command, const RunSettings& run);
 
 // Attachment upload runs lc itself, under either backend.
 HandlerResult attachment_upload(const cli::AttachmentUpload& command, const RunSettings& run);

@@ -1,9 +1,8 @@
 // The issue create, update, delete and batch.
+#include <algorithm>
 #include <iostream>
-#include <memory>
 
-#include "app/backend_factory.h"
-#include "app/handlers.h"
+#include "app/backend_call.h"
 #include "app/replay.h"
 #include "json/found.h"
 #include "records/batch.h"
@@ -94,57 +93,56 @@ void leave_replay_record(std::string_view action, std::string_view target, std::
 
 }  // namespace
 
-HandlerResult issue_create(const cli::IssueCreate& command, const RunSettings& run) {
-    auto backend = make_backend(run.backend, run.profile);
-    if (!backend) return std::unexpected(backend.error());
-    auto created = (*backend)->create_issue(new_issue_of(command));
-    if (!created) return std::unexpected(created.error());
-    write_out("created: " + render::pretty_record_line(*created));
-    leave_replay_record("create", created->identifier, run.backend);
-    return CommandOutput{};
+HandlerResult handle_issue(const cli::IssueCreate& command, const RunSettings& run) {
+    return with_backend(run, [&](const backend::Backend& backend) -> HandlerResult {
+        auto created = backend.create_issue(new_issue_of(command));
+        if (!created) return std::unexpected(created.error());
+        write_out("created: " + render::pretty_record_line(*created));
+        leave_replay_record("create", created->identifier, run.backend);
+        return CommandOutput{};
+    });
 }
 
-HandlerResult issue_update(const cli::IssueUpdate& command, const RunSettings& run) {
-    auto backend = make_backend(run.backend, run.profile);
-    if (!backend) return std::unexpected(backend.error());
-    // The guard reads the state first; it can change before the update
-    // lands, which the guard does not try to prevent.
-    if (!command.if_current.empty()) {
-        auto current = (*backend)->get_issue(command.id);
-        if (!current) return std::unexpected(current.error());
-        const std::string state = current->state_name.value_or("");
-        bool allowed = false;
-        for (const std::string& wanted : command.if_current) allowed = allowed || wanted == state;
-        if (!allowed) {
-            return CommandOutput{
-                "", "guard: aborting update: " + guard_refusal(state, command.if_current) + "\n", 2};
+HandlerResult handle_issue(const cli::IssueUpdate& command, const RunSettings& run) {
+    return with_backend(run, [&](const backend::Backend& backend) -> HandlerResult {
+        // The guard reads the state first; it can change before the update
+        // lands, which the guard does not try to prevent.
+        if (!command.if_current.empty()) {
+            auto current = backend.get_issue(command.id);
+            if (!current) return std::unexpected(current.error());
+            const std::string state = current->state_name.value_or("");
+            if (std::ranges::find(command.if_current, state) == command.if_current.end()) {
+                return records::refusal(
+                    records::exit_status::kUsage,
+                    "guard: aborting update: " + guard_refusal(state, command.if_current));
+            }
         }
-    }
-    auto updated = (*backend)->update_issue(command.id, update_of(command));
-    if (!updated) return std::unexpected(updated.error());
-    write_out("updated: " + render::pretty_record_line(*updated));
-    leave_replay_record("update", command.id, run.backend);
-    return CommandOutput{};
+        auto updated = backend.update_issue(command.id, update_of(command));
+        if (!updated) return std::unexpected(updated.error());
+        write_out("updated: " + render::pretty_record_line(*updated));
+        leave_replay_record("update", command.id, run.backend);
+        return CommandOutput{};
+    });
 }
 
-HandlerResult issue_delete(const cli::IssueDelete& command, const RunSettings& run) {
-    auto backend = make_backend(run.backend, run.profile);
-    if (!backend) return std::unexpected(backend.error());
-    auto deleted = (*backend)->delete_issue(command.id, command.archive, command.permanent);
-    if (!deleted) return std::unexpected(deleted.error());
-    return CommandOutput{render::render_deleted(command.id)};
+HandlerResult handle_issue(const cli::IssueDelete& command, const RunSettings& run) {
+    return with_backend(run, [&](const backend::Backend& backend) {
+        return printed(backend.delete_issue(command.id, command.archive, command.permanent),
+                       [&] { return render::render_deleted(command.id); });
+    });
 }
 
 // The whole input is read and checked before the first update is sent, so
 // that a bad line anywhere changes no issue.
-HandlerResult issue_batch(const cli::IssueBatch&, const RunSettings& run) {
-    auto backend = make_backend(run.backend, run.profile);
-    if (!backend) return std::unexpected(backend.error());
-    auto batch = records::read_update_batch(std::cin);
-    if (!batch) return std::unexpected(batch.error());
-    auto updated = (*backend)->batch_update_issues(*std::move(batch));
-    if (!updated) return std::unexpected(updated.error());
-    return CommandOutput{render::render_issues(*updated, run.format)};
+HandlerResult handle_issue(const cli::IssueBatch&, const RunSettings& run) {
+    return with_backend(run, [&](const backend::Backend& backend) -> HandlerResult {
+        auto batch = records::read_update_batch(std::cin);
+        if (!batch) return std::unexpected(batch.error());
+        return printed(backend.batch_update_issues(*std::move(batch)),
+                       [&](const std::vector<records::Issue>& updated) {
+                           return render::render_issues(updated, run.format);
+                       });
+    });
 }
 
 }  // namespace vl::app

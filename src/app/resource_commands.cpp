@@ -2,7 +2,6 @@
 #include <string>
 
 #include "app/backend_call.h"
-#include "render/record_output.h"
 
 namespace vl::app {
 
@@ -23,18 +22,19 @@ std::string comment_body(const cli::CommentAdd& command) {
 
 }  // namespace
 
-HandlerResult cmd_comment(const cli::CommentCommands& command, const RunSettings& run) {
+HandlerResult handle(const cli::CommentCommands& command, const RunSettings& run) {
     return visit_with_backend(
         command, run,
         Overloaded{
             [&](const cli::CommentAdd& sub, const Backend& backend) -> HandlerResult {
                 const std::string body = comment_body(sub);
-                if (body.empty()) return CommandOutput{"", "error: comment body is required\n", 2};
+                if (body.empty())
+                    return records::refusal(records::exit_status::kUsage, "error: comment body is required");
                 return printed(backend.add_comment(sub.issue, body), [&](const records::Comment& comment) {
                     return render::render_comment_added(comment, run.format);
                 });
             },
-            [&](const cli::CommentList& sub, const Backend& backend) -> HandlerResult {
+            [&](const cli::CommentList& sub, const Backend& backend) {
                 return printed(backend.get_issue(sub.issue), [&](const records::IssueDetail& issue) {
                     return render::render_comment_list(issue.comments, run.format);
                 });
@@ -42,46 +42,37 @@ HandlerResult cmd_comment(const cli::CommentCommands& command, const RunSettings
         });
 }
 
-HandlerResult cmd_label(const cli::LabelCommands& command, const RunSettings& run) {
-    return visit_with_backend(
-        command, run,
-        Overloaded{
-            [&](const cli::LabelList& sub, const Backend& backend) -> HandlerResult {
-                return printed(backend.list_labels({.team = sub.team, .limit = sub.limit}),
-                               [&](const auto& labels) { return render::render_list(labels, run.format); });
-            },
-            [&](const cli::LabelCreate& sub, const Backend& backend) -> HandlerResult {
-                const backend::NewLabel label{
-                    .name = sub.name, .color = sub.color, .description = sub.description, .team = sub.team};
-                return printed(backend.create_label(label),
-                               [](const records::Label& made) { return render::render_created(made); });
-            },
-        });
+HandlerResult handle(const cli::LabelCommands& command, const RunSettings& run) {
+    return visit_with_backend(command, run,
+                              Overloaded{
+                                  [&](const cli::LabelList& sub, const Backend& backend) {
+                                      return listed(backend.list_labels(sub), run);
+                                  },
+                                  [&](const cli::LabelCreate& sub, const Backend& backend) {
+                                      return created(backend.create_label(sub));
+                                  },
+                              });
 }
 
-HandlerResult cmd_cycle(const cli::CycleCommands& command, const RunSettings& run) {
+HandlerResult handle(const cli::CycleCommands& command, const RunSettings& run) {
     return visit_with_backend(command, run, [&](const cli::CycleList& sub, const Backend& backend) {
-        return printed(backend.list_cycles({.team = sub.team, .type = sub.type, .limit = sub.limit}),
-                       [&](const auto& cycles) { return render::render_list(cycles, run.format); });
+        return listed(backend.list_cycles({.team = sub.team, .type = sub.type, .limit = sub.limit}), run);
     });
 }
 
-HandlerResult cmd_document(const cli::DocumentCommands& command, const RunSettings& run) {
-    return visit_with_backend(
-        command, run,
-        Overloaded{
-            [&](const cli::DocumentGet& sub, const Backend& backend) -> HandlerResult {
-                return printed(backend.get_document(sub.id, sub.content),
-                               [&](const records::Document& document) {
-                                   return render::render_document(document, run.format);
-                               });
-            },
-            [&](const cli::DocumentList& sub, const Backend& backend) -> HandlerResult {
-                return printed(
-                    backend.list_documents({.query = sub.query, .limit = sub.limit}),
-                    [&](const auto& documents) { return render::render_list(documents, run.format); });
-            },
-        });
+HandlerResult handle(const cli::DocumentCommands& command, const RunSettings& run) {
+    return visit_with_backend(command, run,
+                              Overloaded{
+                                  [&](const cli::DocumentGet& sub, const Backend& backend) {
+                                      return printed(backend.get_document(sub.id, sub.content),
+                                                     [&](const records::Document& document) {
+                                                         return render::render_document(document, run.format);
+                                                     });
+                                  },
+                                  [&](const cli::DocumentList& sub, const Backend& backend) {
+                                      return listed(backend.list_documents(sub), run);
+                                  },
+                              });
 }
 
 }  // namespace vl::app

@@ -1,5 +1,6 @@
 // The one interface through which the commands reach Linear, with the
-// argument records the commands fill and both backends read.
+// argument records only the backends read (the ones the command line fills
+// as they stand live in records/arguments.h).
 //
 // Every operation is a blocking call: the commands await one at a time, so
 // nothing is gained by handing back a pending operation.
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "records/arguments.h"
 #include "records/backend_error.h"
 #include "records/records.h"
 
@@ -22,29 +24,16 @@ using Result = std::expected<T, records::BackendError>;
 
 using records::OptText;
 
-struct IssueListQuery {
-    OptText team;
-    OptText assignee;
-    OptText state;
-    OptText exclude_state;
-    std::vector<std::string> labels;
-    OptText project;
-    OptText cycle;
-    OptText search;
-    OptText order_by;
-    bool include_archived = false;
-    bool show_completed = false;
-    OptText created_after;
-    OptText created_before;
-    OptText updated_after;
-    OptText updated_before;
-    OptText completed_after;
-    OptText completed_before;
-    OptText due_date;
-    OptText due_date_after;
-    OptText due_date_before;
-    std::uint32_t limit = 50;
-};
+using records::DocumentListQuery;
+using records::IssueListQuery;
+using records::LabelListQuery;
+using records::NewAttachment;
+using records::NewLabel;
+using records::NewProject;
+using records::ProjectListQuery;
+using records::StatusListQuery;
+using records::TeamListQuery;
+using records::UserListQuery;
 
 struct NewIssue {
     std::string team;
@@ -61,75 +50,16 @@ struct NewIssue {
     std::vector<std::string> links;
 };
 
-struct TeamListQuery {
-    OptText query;
-    bool include_archived = false;
-    OptText order_by;
-    std::uint32_t limit = 50;
-};
-
-struct UserListQuery {
-    OptText query;
-    bool active = false;
-    bool include_archived = false;
-    std::uint32_t limit = 50;
-};
-
-struct ProjectListQuery {
-    OptText team;
-    OptText state;
-    OptText query;
-    bool include_archived = false;
-    std::uint32_t limit = 50;
-};
-
-struct NewProject {
-    std::string name;
-    OptText team;
-    OptText state;
-    OptText description;
-};
-
 struct ProjectChanges {
     OptText name;
     OptText state;
     OptText description;
 };
 
-struct LabelListQuery {
-    OptText team;
-    std::uint32_t limit = 50;
-};
-
-struct NewLabel {
-    std::string name;
-    std::string color;
-    OptText description;
-    OptText team;
-};
-
 struct CycleListQuery {
     std::string team;
     OptText type;
     std::uint32_t limit = 50;
-};
-
-struct DocumentListQuery {
-    OptText query;
-    std::uint32_t limit = 50;
-};
-
-struct StatusListQuery {
-    OptText team;
-    std::uint32_t limit = 50;
-};
-
-struct NewAttachment {
-    std::string issue;
-    std::string url;
-    OptText title;
-    OptText subtitle;
-    OptText description;
 };
 
 struct DoctorCheck {

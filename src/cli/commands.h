@@ -5,7 +5,8 @@
 // position in the group's help. `Commands` holds the 20 top-level choices in
 // the root's order; its index is the dispatcher's index. A struct's fields
 // are named after the argument ids that fill them and come in declaration
-// order.
+// order. The sub-commands whose arguments a backend reads as they stand are
+// the shared records of records/arguments.h.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "cli/output_format.h"
+#include "records/arguments.h"
 
 namespace vl::cli {
 
@@ -23,30 +25,7 @@ using TextList = std::vector<std::string>;
 
 // ---- issue ----------------------------------------------------------------
 
-struct IssueList {
-    OptText team;
-    OptText assignee;
-    OptText state;
-    OptText exclude_state;
-    TextList label;
-    OptText project;
-    OptText cycle;
-    OptText search;
-    OptText order_by;
-    bool include_archived = false;
-    bool show_completed = false;
-    OptText created_after;
-    OptText created_before;
-    OptText updated_after;
-    OptText updated_before;
-    OptText completed_after;
-    OptText completed_before;
-    OptText due_date;
-    OptText due_date_after;
-    OptText due_date_before;
-    std::uint32_t limit = 50;
-    bool operator==(const IssueList&) const = default;
-};
+using IssueList = records::IssueListQuery;
 
 struct IssueGet {
     TextList ids;
@@ -128,27 +107,14 @@ using CommentCommands = std::variant<CommentAdd, CommentList>;
 
 // ---- project --------------------------------------------------------------
 
-struct ProjectList {
-    OptText team;
-    OptText state;
-    OptText query;
-    bool include_archived = false;
-    std::uint32_t limit = 50;
-    bool operator==(const ProjectList&) const = default;
-};
+using ProjectList = records::ProjectListQuery;
 
 struct ProjectGet {
     std::string id;
     bool operator==(const ProjectGet&) const = default;
 };
 
-struct ProjectCreate {
-    std::string name;
-    OptText team;
-    OptText state;
-    OptText description;
-    bool operator==(const ProjectCreate&) const = default;
-};
+using ProjectCreate = records::NewProject;
 
 struct ProjectUpdate {
     std::string id;
@@ -162,13 +128,7 @@ using ProjectCommands = std::variant<ProjectList, ProjectGet, ProjectCreate, Pro
 
 // ---- team -----------------------------------------------------------------
 
-struct TeamList {
-    OptText query;
-    bool include_archived = false;
-    OptText order_by;
-    std::uint32_t limit = 50;
-    bool operator==(const TeamList&) const = default;
-};
+using TeamList = records::TeamListQuery;
 
 struct TeamGet {
     std::string id;
@@ -179,13 +139,7 @@ using TeamCommands = std::variant<TeamList, TeamGet>;
 
 // ---- user -----------------------------------------------------------------
 
-struct UserList {
-    OptText query;
-    bool active = false;
-    bool include_archived = false;
-    std::uint32_t limit = 50;
-    bool operator==(const UserList&) const = default;
-};
+using UserList = records::UserListQuery;
 
 struct UserGet {
     std::string id;
@@ -196,19 +150,9 @@ using UserCommands = std::variant<UserList, UserGet>;
 
 // ---- label ----------------------------------------------------------------
 
-struct LabelList {
-    OptText team;
-    std::uint32_t limit = 50;
-    bool operator==(const LabelList&) const = default;
-};
+using LabelList = records::LabelListQuery;
 
-struct LabelCreate {
-    std::string name;
-    std::string color;
-    OptText description;
-    OptText team;
-    bool operator==(const LabelCreate&) const = default;
-};
+using LabelCreate = records::NewLabel;
 
 using LabelCommands = std::variant<LabelList, LabelCreate>;
 
@@ -231,24 +175,13 @@ struct DocumentGet {
     bool operator==(const DocumentGet&) const = default;
 };
 
-struct DocumentList {
-    OptText query;
-    std::uint32_t limit = 50;
-    bool operator==(const DocumentList&) const = default;
-};
+using DocumentList = records::DocumentListQuery;
 
 using DocumentCommands = std::variant<DocumentGet, DocumentList>;
 
 // ---- attachment -----------------------------------------------------------
 
-struct AttachmentAdd {
-    std::string issue;
-    std::string url;
-    OptText title;
-    OptText subtitle;
-    OptText description;
-    bool operator==(const AttachmentAdd&) const = default;
-};
+using AttachmentAdd = records::NewAttachment;
 
 struct AttachmentList {
     std::string issue;
@@ -283,11 +216,7 @@ struct StatusGet {
     bool operator==(const StatusGet&) const = default;
 };
 
-struct StatusList {
-    OptText team;
-    std::uint32_t limit = 50;
-    bool operator==(const StatusList&) const = default;
-};
+using StatusList = records::StatusListQuery;
 
 using StatusCommands = std::variant<StatusGet, StatusList>;
 

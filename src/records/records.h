@@ -167,123 +167,61 @@ constexpr void for_each_field(F&& f) {
     std::apply([&](const auto&... field) { (f(field), ...); }, Fields<R>::list);
 }
 
-#define VL_FIELD(R, name, required) \
-    Field<R, decltype(R::name)> {   \
-#name, &R::name, required   \
+// One specialisation of Fields a record: its name and its fields in
+// declared order, each written VL_FIELD(member, required).
+#define VL_FIELDS(R, ...)                                     \
+    template <>                                               \
+    struct Fields<R> {                                        \
+        using Self = R;                                       \
+        static constexpr std::string_view kName = #R;         \
+        static constexpr auto list = std::tuple{__VA_ARGS__}; \
     }
 
-template <>
-struct Fields<Team> {
-    static constexpr std::string_view kName = "Team";
-    static constexpr auto list =
-        std::tuple{VL_FIELD(Team, id, true), VL_FIELD(Team, key, true), VL_FIELD(Team, name, true)};
-};
+#define VL_FIELD(name, required) Field<Self, decltype(Self::name)>(#name, &Self::name, required)
 
-template <>
-struct Fields<User> {
-    static constexpr std::string_view kName = "User";
-    static constexpr auto list = std::tuple{VL_FIELD(User, id, true), VL_FIELD(User, name, true),
-                                            VL_FIELD(User, email, false), VL_FIELD(User, active, true)};
-};
+VL_FIELDS(Team, VL_FIELD(id, true), VL_FIELD(key, true), VL_FIELD(name, true));
 
-template <>
-struct Fields<Cycle> {
-    static constexpr std::string_view kName = "Cycle";
-    static constexpr auto list =
-        std::tuple{VL_FIELD(Cycle, id, true), VL_FIELD(Cycle, name, true), VL_FIELD(Cycle, team_key, true),
-                   VL_FIELD(Cycle, starts_at, false), VL_FIELD(Cycle, ends_at, false)};
-};
+VL_FIELDS(User, VL_FIELD(id, true), VL_FIELD(name, true), VL_FIELD(email, false), VL_FIELD(active, true));
 
-template <>
-struct Fields<Issue> {
-    static constexpr std::string_view kName = "Issue";
-    static constexpr auto list =
-        std::tuple{VL_FIELD(Issue, id, true),          VL_FIELD(Issue, identifier, true),
-                   VL_FIELD(Issue, title, true),       VL_FIELD(Issue, priority, true),
-                   VL_FIELD(Issue, url, true),         VL_FIELD(Issue, state_name, false),
-                   VL_FIELD(Issue, state_type, false), VL_FIELD(Issue, assignee_name, false),
-                   VL_FIELD(Issue, team_key, false),   VL_FIELD(Issue, description, false),
-                   VL_FIELD(Issue, created_at, false), VL_FIELD(Issue, updated_at, false),
-                   VL_FIELD(Issue, due_date, false)};
-};
+VL_FIELDS(Cycle, VL_FIELD(id, true), VL_FIELD(name, true), VL_FIELD(team_key, true),
+          VL_FIELD(starts_at, false), VL_FIELD(ends_at, false));
 
-template <>
-struct Fields<Label> {
-    static constexpr std::string_view kName = "Label";
-    static constexpr auto list = std::tuple{VL_FIELD(Label, id, true), VL_FIELD(Label, name, true),
-                                            VL_FIELD(Label, color, false), VL_FIELD(Label, team_key, false)};
-};
+VL_FIELDS(Issue, VL_FIELD(id, true), VL_FIELD(identifier, true), VL_FIELD(title, true),
+          VL_FIELD(priority, true), VL_FIELD(url, true), VL_FIELD(state_name, false),
+          VL_FIELD(state_type, false), VL_FIELD(assignee_name, false), VL_FIELD(team_key, false),
+          VL_FIELD(description, false), VL_FIELD(created_at, false), VL_FIELD(updated_at, false),
+          VL_FIELD(due_date, false));
 
-template <>
-struct Fields<Comment> {
-    static constexpr std::string_view kName = "Comment";
-    static constexpr auto list =
-        std::tuple{VL_FIELD(Comment, id, true), VL_FIELD(Comment, body, true),
-                   VL_FIELD(Comment, user_name, false), VL_FIELD(Comment, created_at, true)};
-};
+VL_FIELDS(Label, VL_FIELD(id, true), VL_FIELD(name, true), VL_FIELD(color, false), VL_FIELD(team_key, false));
 
-template <>
-struct Fields<Project> {
-    static constexpr std::string_view kName = "Project";
-    static constexpr auto list = std::tuple{VL_FIELD(Project, id, true), VL_FIELD(Project, name, true),
-                                            VL_FIELD(Project, state, false), VL_FIELD(Project, url, false),
-                                            VL_FIELD(Project, team_key, false)};
-};
+VL_FIELDS(Comment, VL_FIELD(id, true), VL_FIELD(body, true), VL_FIELD(user_name, false),
+          VL_FIELD(created_at, true));
 
-template <>
-struct Fields<Document> {
-    static constexpr std::string_view kName = "Document";
-    static constexpr auto list = std::tuple{VL_FIELD(Document, id, true), VL_FIELD(Document, title, true),
-                                            VL_FIELD(Document, slug, false), VL_FIELD(Document, url, false),
-                                            VL_FIELD(Document, content, false)};
-};
+VL_FIELDS(Project, VL_FIELD(id, true), VL_FIELD(name, true), VL_FIELD(state, false), VL_FIELD(url, false),
+          VL_FIELD(team_key, false));
 
-template <>
-struct Fields<Attachment> {
-    static constexpr std::string_view kName = "Attachment";
-    static constexpr auto list =
-        std::tuple{VL_FIELD(Attachment, id, true), VL_FIELD(Attachment, title, false),
-                   VL_FIELD(Attachment, url, true), VL_FIELD(Attachment, issue_id, false)};
-};
+VL_FIELDS(Document, VL_FIELD(id, true), VL_FIELD(title, true), VL_FIELD(slug, false), VL_FIELD(url, false),
+          VL_FIELD(content, false));
 
-template <>
-struct Fields<WorkflowState> {
-    static constexpr std::string_view kName = "WorkflowState";
-    static constexpr auto list =
-        std::tuple{VL_FIELD(WorkflowState, id, true), VL_FIELD(WorkflowState, name, true),
-                   VL_FIELD(WorkflowState, type, false), VL_FIELD(WorkflowState, team_key, false)};
-};
+VL_FIELDS(Attachment, VL_FIELD(id, true), VL_FIELD(title, false), VL_FIELD(url, true),
+          VL_FIELD(issue_id, false));
 
-template <>
-struct Fields<IssueDetail> {
-    static constexpr std::string_view kName = "IssueDetail";
-    static constexpr auto list = std::tuple{VL_FIELD(IssueDetail, id, true),
-                                            VL_FIELD(IssueDetail, identifier, true),
-                                            VL_FIELD(IssueDetail, title, true),
-                                            VL_FIELD(IssueDetail, description, false),
-                                            VL_FIELD(IssueDetail, priority, true),
-                                            VL_FIELD(IssueDetail, url, true),
-                                            VL_FIELD(IssueDetail, state_name, false),
-                                            VL_FIELD(IssueDetail, state_type, false),
-                                            VL_FIELD(IssueDetail, assignee_name, false),
-                                            VL_FIELD(IssueDetail, team_key, false),
-                                            VL_FIELD(IssueDetail, comments, true)};
-};
+VL_FIELDS(WorkflowState, VL_FIELD(id, true), VL_FIELD(name, true), VL_FIELD(type, false),
+          VL_FIELD(team_key, false));
 
-template <>
-struct Fields<UpdateIssue> {
-    static constexpr std::string_view kName = "UpdateIssue";
-    static constexpr auto list =
-        std::tuple{VL_FIELD(UpdateIssue, title, false),        VL_FIELD(UpdateIssue, state, false),
-                   VL_FIELD(UpdateIssue, assignee, false),     VL_FIELD(UpdateIssue, priority, false),
-                   VL_FIELD(UpdateIssue, description, false),  VL_FIELD(UpdateIssue, add_labels, true),
-                   VL_FIELD(UpdateIssue, remove_labels, true), VL_FIELD(UpdateIssue, labels, false),
-                   VL_FIELD(UpdateIssue, project, false),      VL_FIELD(UpdateIssue, cycle, false),
-                   VL_FIELD(UpdateIssue, due_date, false),     VL_FIELD(UpdateIssue, estimate, false),
-                   VL_FIELD(UpdateIssue, duplicate_of, false), VL_FIELD(UpdateIssue, parent, false),
-                   VL_FIELD(UpdateIssue, links, true),         VL_FIELD(UpdateIssue, delegate, false)};
-};
+VL_FIELDS(IssueDetail, VL_FIELD(id, true), VL_FIELD(identifier, true), VL_FIELD(title, true),
+          VL_FIELD(description, false), VL_FIELD(priority, true), VL_FIELD(url, true),
+          VL_FIELD(state_name, false), VL_FIELD(state_type, false), VL_FIELD(assignee_name, false),
+          VL_FIELD(team_key, false), VL_FIELD(comments, true));
+
+VL_FIELDS(UpdateIssue, VL_FIELD(title, false), VL_FIELD(state, false), VL_FIELD(assignee, false),
+          VL_FIELD(priority, false), VL_FIELD(description, false), VL_FIELD(add_labels, true),
+          VL_FIELD(remove_labels, true), VL_FIELD(labels, false), VL_FIELD(project, false),
+          VL_FIELD(cycle, false), VL_FIELD(due_date, false), VL_FIELD(estimate, false),
+          VL_FIELD(duplicate_of, false), VL_FIELD(parent, false), VL_FIELD(links, true),
+          VL_FIELD(delegate, false));
 
 #undef VL_FIELD
+#undef VL_FIELDS
 
 }  // namespace vl::records

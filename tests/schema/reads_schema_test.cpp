@@ -23,7 +23,7 @@ TEST(ReadsSchema, EveryRequestOfTheReadingOperations) {
          .assignee = "Ann",
          .state = "Todo",
          .exclude_state = "Done",
-         .labels = {"bug", "ui"},
+         .label = {"bug", "ui"},
          .project = "Apollo",
          .cycle = "Sprint 3",
          .include_archived = true,

@@ -15,15 +15,31 @@ nlohmann::json team_comparison(const std::string& team) {
     return {{is_uuid(team) ? "id" : "key", {{"eq", team}}}};
 }
 
-Result<nlohmann::json> mutation_node(const nlohmann::json& data, std::string_view mutation,
-                                     std::string_view node) {
+namespace {
+
+// The refusal of an answer that did not confirm its change: data[mutation]
+// as it came, which says what went wrong as far as anything does.
+records::GraphqlErrors unconfirmed(const nlohmann::json* answer) {
+    return records::GraphqlErrors{records::value_to_compact_json(answer ? *answer : nlohmann::json())};
+}
+
+}  // namespace
+
+Result<void> mutation_confirmed(const nlohmann::json& data, std::string_view mutation) {
     const nlohmann::json* answer = value_at(data, "/" + std::string(mutation));
     const nlohmann::json* success = answer == nullptr ? nullptr : value_at(*answer, "/success");
-    const nlohmann::json* made = answer == nullptr ? nullptr : value_at(*answer, "/" + std::string(node));
-    if (success == nullptr || *success != true || made == nullptr || !made->is_object()) {
-        return std::unexpected(
-            records::GraphqlErrors{records::value_to_compact_json(answer ? *answer : nlohmann::json())});
+    if (success == nullptr || *success != true) return std::unexpected(unconfirmed(answer));
+    return {};
+}
+
+Result<nlohmann::json> mutation_node(const nlohmann::json& data, std::string_view mutation,
+                                     std::string_view node) {
+    if (auto confirmed = mutation_confirmed(data, mutation); !confirmed) {
+        return std::unexpected(std::move(confirmed.error()));
     }
+    const nlohmann::json* answer = value_at(data, "/" + std::string(mutation));
+    const nlohmann::json* made = value_at(*answer, "/" + std::string(node));
+    if (made == nullptr || !made->is_object()) return std::unexpected(unconfirmed(answer));
     return *made;
 }
 

@@ -37,6 +37,11 @@ std::vector<R> map_nodes(const nlohmann::json& data, std::string_view pointer, M
     return records;
 }
 
+// Nothing when data[mutation]["success"] is true; else `GraphqlErrors`
+// carrying data[mutation] as compact JSON: a change Linear did not confirm
+// is never reported as made.
+Result<void> mutation_confirmed(const nlohmann::json& data, std::string_view mutation);
+
 // The node that a create, update or add mutation answered with, from
 // data[mutation][node]. An answer that does not confirm the change ("success"
 // other than true, or no node object) is `GraphqlErrors` carrying

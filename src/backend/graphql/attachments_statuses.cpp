@@ -58,11 +58,8 @@ constexpr std::uint32_t kStatusNameSearch = 250;
 }  // namespace
 
 Result<std::vector<records::Attachment>> GraphqlBackend::list_attachments(const std::string& issue) const {
-    auto data = graphql_request(*this, kListAttachments, {{"issueId", issue}});
-    if (!data) return std::unexpected(data.error());
-    return map_nodes<records::Attachment>(*data, "/issue/attachments/nodes", [&](const json& node) {
-        return attachment_from_node(node, issue);
-    });
+    return request_nodes(*this, kListAttachments, {{"issueId", issue}}, "/issue/attachments/nodes",
+                         [&](const json& node) { return attachment_from_node(node, issue); });
 }
 
 Result<records::Attachment> GraphqlBackend::add_attachment(const NewAttachment& attachment) const {
@@ -71,11 +68,8 @@ Result<records::Attachment> GraphqlBackend::add_attachment(const NewAttachment& 
     }
     json variables = {{"url", attachment.url}, {"issueId", attachment.issue}};
     put_if(variables, "title", attachment.title);
-    auto data = graphql_request(*this, kAddAttachment, variables);
-    if (!data) return std::unexpected(data.error());
-    auto made = mutation_node(*data, "attachmentLinkURL", "attachment");
-    if (!made) return std::unexpected(made.error());
-    return attachment_from_node(*made, attachment.issue);
+    return request_mutation(*this, kAddAttachment, std::move(variables), "attachmentLinkURL", "attachment",
+                            [&](const json& made) { return attachment_from_node(made, attachment.issue); });
 }
 
 Result<void> GraphqlBackend::delete_attachment(const std::string&) const {
@@ -86,20 +80,15 @@ Result<std::vector<records::WorkflowState>> GraphqlBackend::list_statuses(
     const StatusListQuery& query) const {
     json filter = json::object();
     if (query.team) filter["team"] = team_comparison(*query.team);
-    auto data =
-        graphql_request(*this, kListStatuses, {{"first", page_size(query.limit)}, {"filter", filter}});
-    if (!data) return std::unexpected(data.error());
-    return map_nodes<records::WorkflowState>(*data, "/workflowStates/nodes", workflow_state_from_node);
+    return request_nodes(*this, kListStatuses, {{"first", page_size(query.limit)}, {"filter", filter}},
+                         "/workflowStates/nodes", workflow_state_from_node);
 }
 
 Result<records::WorkflowState> GraphqlBackend::get_status(const std::string& id_or_name,
                                                           const OptText& team) const {
     if (is_uuid(id_or_name)) {
-        auto data = graphql_request(*this, kGetStatus, {{"id", id_or_name}});
-        if (!data) return std::unexpected(data.error());
-        const json* state = record_at(*data, "/workflowState");
-        if (state == nullptr) return std::unexpected(records::NotFound{id_or_name});
-        return workflow_state_from_node(*state);
+        return request_record(*this, kGetStatus, {{"id", id_or_name}}, "/workflowState", id_or_name,
+                              workflow_state_from_node);
     }
     auto listed = list_statuses(StatusListQuery{.team = team, .limit = kStatusNameSearch});
     if (!listed) return std::unexpected(listed.error());

@@ -43,32 +43,26 @@ constexpr std::string_view kAddComment = R"(
 Result<std::vector<records::Document>> GraphqlBackend::list_documents(const DocumentListQuery& query) const {
     json filter = json::object();
     if (query.query) filter["title"] = {{"contains", *query.query}};
-    auto data =
-        graphql_request(*this, kListDocuments, {{"first", page_size(query.limit)}, {"filter", filter}});
-    if (!data) return std::unexpected(data.error());
-    return map_nodes<records::Document>(*data, "/documents/nodes", document_from_node);
+    return request_nodes(*this, kListDocuments, {{"first", page_size(query.limit)}, {"filter", filter}},
+                         "/documents/nodes", document_from_node);
 }
 
 Result<records::Document> GraphqlBackend::get_document(const std::string& id, bool content) const {
-    auto data = graphql_request(*this, content ? kGetDocumentWithContent : kGetDocument, {{"id", id}});
-    if (!data) return std::unexpected(data.error());
-    const json* document = record_at(*data, "/document");
-    if (document == nullptr) return std::unexpected(records::NotFound{id});
-    records::Document read = document_from_node(*document);
-    // Content comes only with the form that asks for it.
-    if (!content) read.content.reset();
-    return read;
+    return request_record(*this, content ? kGetDocumentWithContent : kGetDocument, {{"id", id}}, "/document",
+                          id, [&](const json& node) {
+                              records::Document read = document_from_node(node);
+                              // Content comes only with the form that asks for it.
+                              if (!content) read.content.reset();
+                              return read;
+                          });
 }
 
 Result<records::Comment> GraphqlBackend::add_comment(const std::string& issue,
                                                      const std::string& body) const {
     const json input = {{"issueId", issue}, {"body", body}};
-    auto data = graphql_request(*this, kAddComment, {{"input", input}});
-    if (!data) return std::unexpected(data.error());
-    auto made = mutation_node(*data, "commentCreate", "comment");
-    if (!made) return std::unexpected(made.error());
     // The answer may leave the body out; the comment still carries what was sent.
-    return comment_from_node(*made, body);
+    return request_mutation(*this, kAddComment, {{"input", input}}, "commentCreate", "comment",
+                            [&](const json& made) { return comment_from_node(made, body); });
 }
 
 }  // namespace vl::backend::graphql

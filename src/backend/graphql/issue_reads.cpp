@@ -61,6 +61,26 @@ Json id_or_name(const std::string& text) {
     return {{is_uuid(text) ? "id" : "name", {{"eq", text}}}};
 }
 
+// The detail of a get answer; the id that was asked for stands in for an
+// id or identifier the answer leaves out.
+records::IssueDetail detail_from_node(const Json& issue, const std::string& id) {
+    const records::Issue fields = issue_from_node(issue);
+    return records::IssueDetail{
+        .id = text_at(issue, "/id").value_or(id),
+        .identifier = text_at(issue, "/identifier").value_or(id),
+        .title = fields.title,
+        .description = fields.description,
+        .priority = fields.priority,
+        .url = fields.url,
+        .state_name = fields.state_name,
+        .state_type = fields.state_type,
+        .assignee_name = fields.assignee_name,
+        .team_key = fields.team_key,
+        .comments = map_nodes<records::Comment>(issue, "/comments/nodes",
+                                                [](const Json& node) { return comment_from_node(node, ""); }),
+    };
+}
+
 bool matches_search(const records::Issue& issue, const std::string& lowered) {
     return unicode::to_lower(issue.title).find(lowered) != std::string::npos ||
            unicode::to_lower(issue.identifier).find(lowered) != std::string::npos;
@@ -80,7 +100,7 @@ Result<std::vector<records::Issue>> GraphqlBackend::list_issues(const IssueListQ
     if (query.state) state["eq"] = *query.state;
     if (query.exclude_state) state["neq"] = *query.exclude_state;
     if (!state.empty()) filter["state"] = {{"name", std::move(state)}};
-    if (!query.labels.empty()) filter["labels"] = {{"name", {{"in", query.labels}}}};
+    if (!query.label.empty()) filter["labels"] = {{"name", {{"in", query.label}}}};
     if (query.project) filter["project"] = id_or_name(*query.project);
     if (query.cycle) filter["cycle"] = id_or_name(*query.cycle);
     add_range(filter, "createdAt", {{"gt", &query.created_after}, {"lt", &query.created_before}});
@@ -92,49 +112,21 @@ Result<std::vector<records::Issue>> GraphqlBackend::list_issues(const IssueListQ
     Json variables{{"first", page_size(query.limit)},
                    {"filter", std::move(filter)},
                    {"includeArchived", query.include_archived}};
-    auto data = graphql_request(*this, kListIssues, std::move(variables));
-    if (!data) return std::unexpected(std::move(data.error()));
-
-    std::vector<records::Issue> issues;
-    if (const auto* nodes = array_at(*data, "/issues/nodes")) {
-        issues.reserve(nodes->size());
-        for (const Json& node : *nodes) issues.push_back(issue_from_node(node));
-    }
+    auto issues = request_nodes(*this, kListIssues, std::move(variables), "/issues/nodes", issue_from_node);
+    if (!issues) return issues;
     if (query.search) {
         const std::string lowered = unicode::to_lower(*query.search);
-        std::erase_if(issues, [&](const records::Issue& issue) { return !matches_search(issue, lowered); });
+        std::erase_if(*issues, [&](const records::Issue& issue) { return !matches_search(issue, lowered); });
     }
     if (!query.show_completed) {
-        std::erase_if(issues, [](const records::Issue& issue) { return issue.state_type == "completed"; });
+        std::erase_if(*issues, [](const records::Issue& issue) { return issue.state_type == "completed"; });
     }
     return issues;
 }
 
 Result<records::IssueDetail> GraphqlBackend::get_issue(const std::string& id) const {
-    auto data = graphql_request(*this, kGetIssue, Json{{"id", id}});
-    if (!data) return std::unexpected(std::move(data.error()));
-    const Json* issue = record_at(*data, "/issue");
-    if (issue == nullptr) return std::unexpected(records::NotFound{id});
-
-    const records::Issue fields = issue_from_node(*issue);
-    records::IssueDetail detail{
-        .id = text_at(*issue, "/id").value_or(id),
-        .identifier = text_at(*issue, "/identifier").value_or(id),
-        .title = fields.title,
-        .description = fields.description,
-        .priority = fields.priority,
-        .url = fields.url,
-        .state_name = fields.state_name,
-        .state_type = fields.state_type,
-        .assignee_name = fields.assignee_name,
-        .team_key = fields.team_key,
-        .comments = {},
-    };
-    if (const auto* comments = array_at(*issue, "/comments/nodes")) {
-        detail.comments.reserve(comments->size());
-        for (const Json& node : *comments) detail.comments.push_back(comment_from_node(node, ""));
-    }
-    return detail;
+    return request_record(*this, kGetIssue, Json{{"id", id}}, "/issue", id,
+                          [&](const Json& issue) { return detail_from_node(issue, id); });
 }
 
 }  // namespace vl::backend::graphql

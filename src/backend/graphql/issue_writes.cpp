@@ -10,7 +10,6 @@
 #include "backend/graphql/graphql_backend.h"
 #include "backend/graphql/mappers.h"
 #include "backend/graphql/request.h"
-#include "records/writer.h"
 
 namespace vl::backend::graphql {
 
@@ -124,24 +123,6 @@ Result<void> put_estimate(json& input, std::optional<double> estimate) {
     return {};
 }
 
-// The issue of a create or update answer. An answer that does not confirm
-// the change is an error: printing an empty record as created would report
-// a failure as success.
-Result<records::Issue> changed_issue(const json& data, std::string_view payload_key) {
-    const json* payload = nullptr;
-    if (data.is_object()) {
-        auto found = data.find(payload_key);
-        if (found != data.end()) payload = &*found;
-    }
-    const bool confirmed = payload != nullptr && payload->is_object() &&
-                           payload->value("success", json()) == true && payload->contains("issue") &&
-                           (*payload)["issue"].is_object();
-    if (!confirmed)
-        return std::unexpected(
-            records::GraphqlErrors{records::value_to_compact_json(payload ? *payload : json())});
-    return issue_from_node((*payload)["issue"]);
-}
-
 }  // namespace
 
 Result<records::Issue> GraphqlBackend::create_issue(const NewIssue& issue) const {
@@ -151,7 +132,7 @@ Result<records::Issue> GraphqlBackend::create_issue(const NewIssue& issue) const
     input["teamId"] = *team_id;
 
     input["title"] = issue.title;
-    if (issue.description) input["description"] = *issue.description;
+    put_if(input, "description", issue.description);
     if (issue.priority) input["priority"] = *issue.priority;
     if (auto put = put_assignee(*this, input, issue.assignee); !put) return std::unexpected(put.error());
     if (auto put = put_id(input, kState, issue.state); !put) return std::unexpected(put.error());
@@ -160,25 +141,24 @@ Result<records::Issue> GraphqlBackend::create_issue(const NewIssue& issue) const
     }
     if (auto put = put_project_and_cycle(input, issue.project, issue.cycle); !put)
         return std::unexpected(put.error());
-    if (issue.due_date) input["dueDate"] = *issue.due_date;
+    put_if(input, "dueDate", issue.due_date);
     if (auto put = put_id(input, kParent, issue.parent); !put) return std::unexpected(put.error());
     if (!issue.links.empty())
         return std::unexpected(
             refusal("issue links are not supported by the graphql backend; " + std::string(kUseLc)));
 
-    auto data = graphql_request(*this, kCreateIssue, json{{"input", std::move(input)}});
-    if (!data) return std::unexpected(std::move(data.error()));
-    return changed_issue(*data, "issueCreate");
+    return request_mutation(*this, kCreateIssue, json{{"input", std::move(input)}}, "issueCreate", "issue",
+                            issue_from_node);
 }
 
 Result<records::Issue> GraphqlBackend::update_issue(const std::string& id,
                                                     const records::UpdateIssue& changes) const {
     json input = json::object();
-    if (changes.title) input["title"] = *changes.title;
+    put_if(input, "title", changes.title);
     if (auto put = put_id(input, kState, changes.state); !put) return std::unexpected(put.error());
     if (auto put = put_assignee(*this, input, changes.assignee); !put) return std::unexpected(put.error());
     if (changes.priority) input["priority"] = *changes.priority;
-    if (changes.description) input["description"] = *changes.description;
+    put_if(input, "description", changes.description);
     // A given list replaces the issue's labels, so an empty one clears them.
     if (changes.labels) {
         if (auto put = put_label_ids(input, *changes.labels); !put) return std::unexpected(put.error());
@@ -190,7 +170,7 @@ Result<records::Issue> GraphqlBackend::update_issue(const std::string& id,
     }
     if (auto put = put_project_and_cycle(input, changes.project, changes.cycle); !put)
         return std::unexpected(put.error());
-    if (changes.due_date) input["dueDate"] = *changes.due_date;
+    put_if(input, "dueDate", changes.due_date);
     if (auto put = put_estimate(input, changes.estimate); !put) return std::unexpected(put.error());
     if (auto put = put_id(input, kParent, changes.parent); !put) return std::unexpected(put.error());
     if (!changes.links.empty())
@@ -203,9 +183,8 @@ Result<records::Issue> GraphqlBackend::update_issue(const std::string& id,
         return std::unexpected(
             refusal("delegate is not supported by the graphql backend; " + std::string(kUseLc)));
 
-    auto data = graphql_request(*this, kUpdateIssue, json{{"id", id}, {"input", std::move(input)}});
-    if (!data) return std::unexpected(std::move(data.error()));
-    return changed_issue(*data, "issueUpdate");
+    return request_mutation(*this, kUpdateIssue, json{{"id", id}, {"input", std::move(input)}}, "issueUpdate",
+                            "issue", issue_from_node);
 }
 
 // The archive flag changes nothing here: Linear's delete already moves the
@@ -217,10 +196,7 @@ Result<void> GraphqlBackend::delete_issue(const std::string& id, bool, bool perm
     }
     auto data = graphql_request(*this, kIssueDelete, json{{"id", id}});
     if (!data) return std::unexpected(std::move(data.error()));
-    const json payload = data->is_object() ? data->value("issueDelete", json()) : json();
-    if (!payload.is_object() || payload.value("success", json()) != true)
-        return std::unexpected(records::GraphqlErrors{records::value_to_compact_json(payload)});
-    return {};
+    return mutation_confirmed(*data, "issueDelete");
 }
 
 // One update at a time, in order; the first failure ends the batch, and the

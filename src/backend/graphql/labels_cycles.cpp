@@ -49,9 +49,8 @@ records::Cycle cycle_from_node(const json& node) {
 Result<std::vector<records::Label>> GraphqlBackend::list_labels(const LabelListQuery& query) const {
     json filter = json::object();
     if (query.team) filter["team"] = team_comparison(*query.team);
-    auto data = graphql_request(*this, kListLabels, {{"first", page_size(query.limit)}, {"filter", filter}});
-    if (!data) return std::unexpected(data.error());
-    return map_nodes<records::Label>(*data, "/issueLabels/nodes", label_from_node);
+    return request_nodes(*this, kListLabels, {{"first", page_size(query.limit)}, {"filter", filter}},
+                         "/issueLabels/nodes", label_from_node);
 }
 
 Result<records::Label> GraphqlBackend::create_label(const NewLabel& label) const {
@@ -63,11 +62,8 @@ Result<records::Label> GraphqlBackend::create_label(const NewLabel& label) const
         if (!team_id) return std::unexpected(team_id.error());
         input["teamId"] = *team_id;
     }
-    auto data = graphql_request(*this, kCreateLabel, {{"input", input}});
-    if (!data) return std::unexpected(data.error());
-    auto made = mutation_node(*data, "issueLabelCreate", "issueLabel");
-    if (!made) return std::unexpected(made.error());
-    return label_from_node(*made);
+    return request_mutation(*this, kCreateLabel, {{"input", input}}, "issueLabelCreate", "issueLabel",
+                            label_from_node);
 }
 
 Result<std::vector<records::Cycle>> GraphqlBackend::list_cycles(const CycleListQuery& query) const {
@@ -79,9 +75,8 @@ Result<std::vector<records::Cycle>> GraphqlBackend::list_cycles(const CycleListQ
     }
     json filter = {{"team", {{"id", {{"eq", team_id}}}}}};
     if (query.type == "current") filter["isActive"] = {{"eq", true}};
-    auto data = graphql_request(*this, kListCycles, {{"first", page_size(query.limit)}, {"filter", filter}});
-    if (!data) return std::unexpected(data.error());
-    return map_nodes<records::Cycle>(*data, "/cycles/nodes", cycle_from_node);
+    return request_nodes(*this, kListCycles, {{"first", page_size(query.limit)}, {"filter", filter}},
+                         "/cycles/nodes", cycle_from_node);
 }
 
 }  // namespace vl::backend::graphql

@@ -60,9 +60,7 @@ Result<std::vector<records::Project>> GraphqlBackend::list_projects(const Projec
     if (query.query) filter["name"] = {{"contains", *query.query}};
     const json variables = {
         {"first", page_size(query.limit)}, {"filter", filter}, {"includeArchived", query.include_archived}};
-    auto data = graphql_request(*this, kListProjects, variables);
-    if (!data) return std::unexpected(data.error());
-    return map_nodes<records::Project>(*data, "/projects/nodes", project_from_node);
+    return request_nodes(*this, kListProjects, variables, "/projects/nodes", project_from_node);
 }
 
 Result<records::Project> GraphqlBackend::get_project(const std::string& id_or_name) const {
@@ -78,11 +76,7 @@ Result<records::Project> GraphqlBackend::get_project(const std::string& id_or_na
         if (match == listed->end()) return std::unexpected(records::NotFound{id_or_name});
         id = match->id;
     }
-    auto data = graphql_request(*this, kGetProject, {{"id", id}});
-    if (!data) return std::unexpected(data.error());
-    const json* project = record_at(*data, "/project");
-    if (project == nullptr) return std::unexpected(records::NotFound{id_or_name});
-    return project_from_node(*project);
+    return request_record(*this, kGetProject, {{"id", id}}, "/project", id_or_name, project_from_node);
 }
 
 Result<records::Project> GraphqlBackend::create_project(const NewProject& project) const {
@@ -93,11 +87,8 @@ Result<records::Project> GraphqlBackend::create_project(const NewProject& projec
     auto team_id = resolve_team_id(*project.team);
     if (!team_id) return std::unexpected(team_id.error());
     input["teamIds"] = json::array({*team_id});
-    auto data = graphql_request(*this, kCreateProject, {{"input", input}});
-    if (!data) return std::unexpected(data.error());
-    auto made = mutation_node(*data, "projectCreate", "project");
-    if (!made) return std::unexpected(made.error());
-    return project_from_node(*made);
+    return request_mutation(*this, kCreateProject, {{"input", input}}, "projectCreate", "project",
+                            project_from_node);
 }
 
 Result<records::Project> GraphqlBackend::update_project(const std::string& id,
@@ -106,11 +97,8 @@ Result<records::Project> GraphqlBackend::update_project(const std::string& id,
     json input = json::object();
     put_if(input, "name", changes.name);
     put_if(input, "description", changes.description);
-    auto data = graphql_request(*this, kUpdateProject, {{"id", id}, {"input", input}});
-    if (!data) return std::unexpected(data.error());
-    auto made = mutation_node(*data, "projectUpdate", "project");
-    if (!made) return std::unexpected(made.error());
-    return project_from_node(*made);
+    return request_mutation(*this, kUpdateProject, {{"id", id}, {"input", input}}, "projectUpdate", "project",
+                            project_from_node);
 }
 
 }  // namespace vl::backend::graphql

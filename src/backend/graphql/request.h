@@ -2,8 +2,13 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
+#include "backend/graphql/answers.h"
 #include "backend/graphql/graphql_backend.h"
 
 namespace vl::backend::graphql {
@@ -13,5 +18,44 @@ namespace vl::backend::graphql {
 // rate-limit warning when the answer carries one.
 Result<nlohmann::json> graphql_request(const GraphqlBackend& backend, std::string_view query,
                                        nlohmann::json variables);
+
+// What `map` makes of one answer node.
+template <class Map>
+using Mapped = std::decay_t<std::invoke_result_t<Map&, const nlohmann::json&>>;
+
+// A list read: one record per node of the array at `pointer` of the answer.
+template <class Map>
+Result<std::vector<Mapped<Map>>> request_nodes(const GraphqlBackend& backend, std::string_view query,
+                                               nlohmann::json variables, std::string_view pointer, Map map) {
+    auto data = graphql_request(backend, query, std::move(variables));
+    if (!data) return std::unexpected(data.error());
+    return map_nodes<Mapped<Map>>(*data, pointer, map);
+}
+
+// A get: the record at `pointer` of the answer, or NotFound of `wanted`
+// when the answer holds none there (missing or null).
+template <class Map>
+Result<Mapped<Map>> request_record(const GraphqlBackend& backend, std::string_view query,
+                                   nlohmann::json variables, std::string_view pointer,
+                                   const std::string& wanted, Map map) {
+    auto data = graphql_request(backend, query, std::move(variables));
+    if (!data) return std::unexpected(data.error());
+    const nlohmann::json* record = record_at(*data, pointer);
+    if (record == nullptr) return std::unexpected(records::NotFound{wanted});
+    return map(*record);
+}
+
+// A create, update or add: the record that data[mutation][node] holds once
+// the answer confirms the change (see `mutation_node`).
+template <class Map>
+Result<Mapped<Map>> request_mutation(const GraphqlBackend& backend, std::string_view query,
+                                     nlohmann::json variables, std::string_view mutation,
+                                     std::string_view node, Map map) {
+    auto data = graphql_request(backend, query, std::move(variables));
+    if (!data) return std::unexpected(data.error());
+    auto made = mutation_node(*data, mutation, node);
+    if (!made) return std::unexpected(made.error());
+    return map(*made);
+}
 
 }  // namespace vl::backend::graphql

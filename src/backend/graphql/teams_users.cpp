@@ -56,18 +56,13 @@ Result<std::vector<records::Team>> GraphqlBackend::list_teams(const TeamListQuer
     Json variables{{"first", page_size(query.limit)},
                    {"filter", std::move(filter)},
                    {"includeArchived", query.include_archived}};
-    auto data = graphql_request(*this, kListTeams, std::move(variables));
-    if (!data) return std::unexpected(std::move(data.error()));
-    return map_nodes<records::Team>(*data, "/teams/nodes", &records::forgiving_team);
+    return request_nodes(*this, kListTeams, std::move(variables), "/teams/nodes", &records::forgiving_team);
 }
 
 Result<records::Team> GraphqlBackend::get_team(const std::string& id_or_key) const {
     if (is_uuid(id_or_key)) {
-        auto data = graphql_request(*this, kGetTeam, Json{{"id", id_or_key}});
-        if (!data) return std::unexpected(std::move(data.error()));
-        const Json* team = record_at(*data, "/team");
-        if (team == nullptr) return std::unexpected(records::NotFound{id_or_key});
-        return records::forgiving_team(*team);
+        return request_record(*this, kGetTeam, Json{{"id", id_or_key}}, "/team", id_or_key,
+                              &records::forgiving_team);
     }
     auto data = graphql_request(*this, kGetTeamByKey, Json{{"filter", {{"key", {{"eq", id_or_key}}}}}});
     if (!data) return std::unexpected(std::move(data.error()));
@@ -81,9 +76,7 @@ Result<std::vector<records::User>> GraphqlBackend::list_users(const UserListQuer
     if (query.query) filter["name"] = {{"contains", *query.query}};
     if (query.active) filter["active"] = {{"eq", true}};
     Json variables{{"first", page_size(query.limit)}, {"filter", std::move(filter)}};
-    auto data = graphql_request(*this, kListUsers, std::move(variables));
-    if (!data) return std::unexpected(std::move(data.error()));
-    return map_nodes<records::User>(*data, "/users/nodes", &records::forgiving_user);
+    return request_nodes(*this, kListUsers, std::move(variables), "/users/nodes", &records::forgiving_user);
 }
 
 Result<records::User> GraphqlBackend::get_user(const std::string& user) const {
@@ -104,11 +97,7 @@ Result<records::User> GraphqlBackend::get_user(const std::string& user) const {
         if (match == listed->end()) return std::unexpected(records::NotFound{user});
         id = match->id;
     }
-    auto data = graphql_request(*this, kGetUser, Json{{"id", *id}});
-    if (!data) return std::unexpected(std::move(data.error()));
-    const Json* found = record_at(*data, "/user");
-    if (found == nullptr) return std::unexpected(records::NotFound{user});
-    return records::forgiving_user(*found);
+    return request_record(*this, kGetUser, Json{{"id", *id}}, "/user", user, &records::forgiving_user);
 }
 
 }  // namespace vl::backend::graphql

@@ -121,7 +121,7 @@ Words list_issues_words(const IssueListQuery& query) {
     add_flag(words, "--assignee", query.assignee);
     add_flag(words, "--state", query.state);
     add_flag(words, "--exclude-state", query.exclude_state);
-    for (const auto& label : query.labels) add_flag(words, "--label", label);
+    for (const auto& label : query.label) add_flag(words, "--label", label);
     add_flag(words, "--project", query.project);
     add_flag(words, "--cycle", query.cycle);
     add_flag(words, "--search", query.search);

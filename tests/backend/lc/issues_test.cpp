@@ -49,7 +49,7 @@ TEST(LcIssueWords, ListPassesEveryOptionInItsFixedPlaceAndTheLimitLast) {
 
     IssueListQuery some;
     some.team = "ENG";
-    some.labels = {"bug", "ui"};
+    some.label = {"bug", "ui"};
     some.include_archived = true;
     some.limit = 0;
     EXPECT_EQ(list_issues_words(some), (Words{"issue", "list", "--team", "ENG", "--label", "bug", "--label",
@@ -60,7 +60,7 @@ TEST(LcIssueWords, ListPassesEveryOptionInItsFixedPlaceAndTheLimitLast) {
         .assignee = "me",
         .state = "S",
         .exclude_state = "X",
-        .labels = {"a,b", ""},
+        .label = {"a,b", ""},
         .project = "P",
         .cycle = "C",
         .search = " two words ",
