@@ -4,12 +4,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <initializer_list>
-#include <limits>
 #include <utility>
 
 #include "backend/lc/at_file.h"
 #include "backend/lc/lc_backend.h"
+#include "records/answer_values.h"
 #include "records/strict_reader.h"
 
 namespace vl::backend::lc {
@@ -20,7 +19,10 @@ using Json = nlohmann::json;
 using records::Comment;
 using records::Issue;
 using records::IssueDetail;
+using records::priority_of;
+using records::text_at;
 using records::UpdateIssue;
+using records::value_at;
 
 // --- argument words ---------------------------------------------------------
 
@@ -45,71 +47,32 @@ void add_priority(Words& words, const std::optional<std::int32_t>& priority) {
 
 // --- reading answers --------------------------------------------------------
 
-// The value at the end of `path`, each step a member of an object; nothing
-// when a step is missing or its parent is not an object.
-const Json* at(const Json& value, std::initializer_list<std::string_view> path) {
-    const Json* here = &value;
-    for (std::string_view key : path) {
-        if (!here->is_object()) return nullptr;
-        const auto& object = here->get_ref<const Json::object_t&>();
-        const auto found = object.find(key);
-        if (found == object.end()) return nullptr;
-        here = &found->second;
-    }
-    return here;
-}
-
-// Only a JSON string counts; null and every other kind count as missing.
-OptText text_at(const Json& value, std::initializer_list<std::string_view> path) {
-    const Json* found = at(value, path);
-    if (found == nullptr || !found->is_string()) return std::nullopt;
-    return found->get_ref<const Json::string_t&>();
-}
-
-std::string text_or(const Json& value, std::string_view key, std::string_view fallback) {
-    return text_at(value, {key}).value_or(std::string(fallback));
-}
-
-// Any integer that fits 64 bits, narrowed to its low 32 bits as lc's own
-// reader would; fractions, exponents and larger numbers give 0.
-std::int32_t priority_of(const Json& value) {
-    const Json* found = at(value, {"priority"});
-    if (found == nullptr) return 0;
-    std::uint64_t bits = 0;
-    if (found->is_number_unsigned()) {
-        const auto n = found->get<std::uint64_t>();
-        if (n > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return 0;
-        bits = n;
-    } else if (found->is_number_integer()) {
-        bits = static_cast<std::uint64_t>(found->get<std::int64_t>());
-    } else {
-        return 0;
-    }
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
+std::string text_or(const Json& value, std::string_view pointer, std::string_view fallback) {
+    return text_at(value, pointer).value_or(std::string(fallback));
 }
 
 // The fields an issue and an issue detail share, from lc's nested shape;
 // `reference` stands in for a missing identifier.
 template <class R>
 void take_nested(const Json& answer, std::string_view reference, R& record) {
-    record.identifier = text_or(answer, "identifier", reference);
-    record.title = text_or(answer, "title", "");
-    record.description = text_at(answer, {"description"});
-    record.priority = priority_of(answer);
-    record.url = text_or(answer, "url", "");
-    record.state_name = text_at(answer, {"state", "name"});
-    record.state_type = text_at(answer, {"state", "type"});
-    record.assignee_name = text_at(answer, {"assignee", "name"});
-    record.team_key = text_at(answer, {"team", "key"});
+    record.identifier = text_or(answer, "/identifier", reference);
+    record.title = text_or(answer, "/title", "");
+    record.description = text_at(answer, "/description");
+    record.priority = priority_of(value_at(answer, "/priority"));
+    record.url = text_or(answer, "/url", "");
+    record.state_name = text_at(answer, "/state/name");
+    record.state_type = text_at(answer, "/state/type");
+    record.assignee_name = text_at(answer, "/assignee/name");
+    record.team_key = text_at(answer, "/team/key");
 }
 
 // An issue in lc's nested shape, all but its id.
 Issue nested_issue(const Json& answer, std::string_view reference) {
     Issue issue;
     take_nested(answer, reference, issue);
-    issue.created_at = text_at(answer, {"createdAt"});
-    issue.updated_at = text_at(answer, {"updatedAt"});
-    issue.due_date = text_at(answer, {"dueDate"});
+    issue.created_at = text_at(answer, "/createdAt");
+    issue.updated_at = text_at(answer, "/updatedAt");
+    issue.due_date = text_at(answer, "/dueDate");
     return issue;
 }
 
@@ -212,10 +175,10 @@ IssueDetail issue_detail_from_lc_value(Json value, std::string_view id) {
 
 Comment comment_from_lc_value(const Json& value) {
     Comment comment;
-    comment.id = text_or(value, "id", "");
-    comment.body = text_or(value, "body", "");
-    comment.user_name = text_at(value, {"user", "name"});
-    comment.created_at = text_or(value, "createdAt", "");
+    comment.id = text_or(value, "/id", "");
+    comment.body = text_or(value, "/body", "");
+    comment.user_name = text_at(value, "/user/name");
+    comment.created_at = text_or(value, "/createdAt", "");
     return comment;
 }
 
@@ -223,7 +186,7 @@ Issue created_issue(const Json& answer, const NewIssue& request) {
     // lc's answer to a create may leave out what was just sent; the request
     // is the better source for those.
     Issue issue = nested_issue(answer, "");
-    issue.id = text_or(answer, "id", "");
+    issue.id = text_or(answer, "/id", "");
     issue.title = request.title;
     issue.priority = request.priority.value_or(0);
     issue.team_key = request.team;
@@ -232,7 +195,7 @@ Issue created_issue(const Json& answer, const NewIssue& request) {
 
 Issue updated_issue(const Json& answer, std::string_view id) {
     Issue issue = nested_issue(answer, id);
-    issue.id = text_or(answer, "id", id);
+    issue.id = text_or(answer, "/id", id);
     return issue;
 }
 

@@ -69,33 +69,17 @@ TEST(Mappers, NullStateAndAssigneeGiveAbsentNames) {
 }
 
 // The priority as the answer's JSON text writes it.
-TEST(Mappers, PriorityRules) {
+// The priority's own rules are the shared reading's; here, that the issue
+// mapper applies them to its member.
+TEST(Mappers, IssuePriorityIsCutToThirtyTwoBits) {
     const struct {
         const char* text;
         std::int32_t priority;
-    } cases[] = {
-        {"3", 3},
-        {"-1", -1},
-        {"0", 0},
-        {"3.0", 0},
-        {"2.0", 0},
-        {"3e0", 0},
-        {"\"3\"", 0},
-        {"null", 0},
-        {"true", 0},
-        {"4294967297", 1},
-        {"2147483648", -2147483648},
-        {"-2147483649", 2147483647},
-        {"9223372036854775807", -1},
-        {"-9223372036854775808", 0},
-        {"9223372036854775808", 0},
-        {"18446744073709551615", 0},
-        {"99999999999999999999999", 0},
-    };
+    } cases[] = {{"3", 3},     {"-1", -1},        {"3.0", 0},
+                 {"\"3\"", 0}, {"4294967297", 1}, {"9223372036854775808", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const json node = json::parse(std::string(R"({"priority": )") + c.text + "}");
-        EXPECT_EQ(issue_from_node(node).priority, c.priority);
+        EXPECT_EQ(issue_from_node(json{{"priority", json::parse(c.text)}}).priority, c.priority);
     }
     EXPECT_EQ(issue_from_node(json::object()).priority, 0);
 }
@@ -138,23 +122,6 @@ TEST(Mappers, LabelStateDocumentAndAttachmentFields) {
     EXPECT_EQ(
         attachment_from_node(json::parse(R"({"id": "a", "title": "T", "url": "u", "issueId": "x"})"), ""),
         (records::Attachment{.id = "a", .title = "T", .url = "u", .issue_id = ""}));
-}
-
-TEST(Mappers, PointerReadsNeverThrow) {
-    const json value = json::parse(R"({"a": [{"b": "x"}], "c~d": "tilde", "e/f": "slash", "": "empty"})");
-    EXPECT_EQ(text_at(value, "/a/0/b"), "x");
-    EXPECT_EQ(text_at(value, "/c~0d"), "tilde");
-    EXPECT_EQ(text_at(value, "/e~1f"), "slash");
-    EXPECT_EQ(text_at(value, "/"), "empty");
-    for (const char* pointer : {"/a/1/b", "/a/-/b", "/a/00/b", "/a/b", "/a/0/b/c", "a",
-                                "/a/18446744073709551616", "/a/-1", "/a/0x0", "/x/y/z"}) {
-        SCOPED_TRACE(pointer);
-        EXPECT_NO_THROW(EXPECT_EQ(text_at(value, pointer), std::nullopt));
-    }
-    EXPECT_EQ(value_at(value, ""), &value);
-    EXPECT_NE(array_at(value, "/a"), nullptr);
-    EXPECT_EQ(array_at(value, "/a/0"), nullptr);
-    EXPECT_EQ(array_at(json(nullptr), "/a"), nullptr);
 }
 
 }  // namespace

@@ -272,7 +272,9 @@ TEST(LcIssueReading, AnElementThatFailsStrictReadingIsReadInLcsNestedShape) {
         EXPECT_EQ(issue_from_lc_value(parse(text)), Issue{}) << text;
 }
 
-TEST(LcIssueReading, NestedPriorityTakesIntegersFittingSixtyFourBitsNarrowedToThirtyTwo) {
+// The priority's own rules are the shared reading's (records/answer_values);
+// here, that each nested reading applies them.
+TEST(LcIssueReading, NestedPriorityIsTheSharedReading) {
     const struct {
         const char* priority;
         std::int32_t want;
@@ -280,15 +282,9 @@ TEST(LcIssueReading, NestedPriorityTakesIntegersFittingSixtyFourBitsNarrowedToTh
         {"2", 2},
         {"-1", -1},
         {"2.0", 0},
-        {"2e0", 0},
         {"\"2\"", 0},
-        {"null", 0},
-        {"4294967297", 1},            // 2^32 + 1
-        {"2147483648", -2147483648},  // 2^31
-        {"9223372036854775807", -1},  // the largest 64-bit integer
-        {"-9223372036854775808", 0},  // the smallest, whose low bits are zero
-        {"9223372036854775808", 0},   // one past the 64-bit range
-        {"18446744073709551617", 0},
+        {"4294967297", 1},           // 2^32 + 1
+        {"9223372036854775808", 0},  // one past the 64-bit range
     };
     for (const auto& row : table) {
         const auto text = std::string(R"({"title":"no url, so nested","priority":)") + row.priority + "}";
