@@ -3,6 +3,7 @@
 #pragma once
 
 #include <expected>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,31 +22,34 @@ std::string error_text(const std::error_code& error);
 std::string error_text(int error_number);
 
 // Every component of `path` but the last, as the file system sees it; none
-// for the empty path and the root, the empty text for a bare file name.
-std::optional<std::string> parent_of(std::string_view path);
+// for the empty path and the root, the empty path for a bare file name.
+// Unlike std::filesystem::path::parent_path, trailing and doubled slashes
+// name no empty component ("a//b//" -> "a").
+std::optional<std::filesystem::path> parent_of(const std::filesystem::path& path);
 
 // mkdir -p: missing ancestors first, each created with `mode` (before the
-// umask); a directory that is already there is fine and keeps its mode. The
-// error is an errno value.
-std::expected<void, int> create_directories(const std::string& path, unsigned mode = 0777);
+// umask); a directory that is already there is fine and keeps its mode.
+std::expected<void, std::error_code> create_directories(const std::filesystem::path& path,
+                                                        unsigned mode = 0777);
 
 // Creates the file at `path` with `mode` (before the umask) and writes
 // `text` into it. Never touches an existing file or follows a link there:
 // that fails with EEXIST. A failed write leaves the file short.
-std::expected<void, int> create_file(const std::string& path, std::string_view text, unsigned mode);
+std::expected<void, std::error_code> create_file(const std::filesystem::path& path, std::string_view text,
+                                                 unsigned mode);
 
-// The file's whole content; the error is an errno value.
-std::expected<std::string, int> read_file(const std::string& path);
+// The file's whole content.
+std::expected<std::string, std::error_code> read_file(const std::filesystem::path& path);
 
 // The file's whole content when it is well-formed UTF-8; otherwise the
 // operating system's error or TextError::NotUtf8.
-std::expected<std::string, std::error_code> read_text_file(const std::string& path);
+std::expected<std::string, std::error_code> read_text_file(const std::filesystem::path& path);
 
 // Where a write to `path` must go so that a symbolic link there stays a
 // link: the file it points to, through any chain of links (a relative
 // target taken from the link's folder). `path` itself when it is no link;
 // ELOOP past 40 links.
-std::expected<std::string, int> resolve_links(std::string_view path);
+std::expected<std::filesystem::path, std::error_code> resolve_links(const std::filesystem::path& path);
 
 // Where and why a replacement stopped. The file at the target path is then
 // as it was, and no temporary file is left behind.
@@ -61,8 +65,8 @@ struct ReplaceError {
         SyncDirectory,       // making the rename durable; the new file is in place
     };
     Step step = Step::Write;
-    int error_number = 0;  // errno, 0 where the step has none
-    std::string path;
+    std::error_code error;  // none where the step has no system error
+    std::filesystem::path path;
     bool operator==(const ReplaceError&) const = default;
 };
 
@@ -73,7 +77,7 @@ struct ReplaceError {
 // the old file or the whole new one, never a part; the new file has mode
 // 0600. A link at `path` is replaced by the file; a caller that must keep it
 // replaces `resolve_links(path)` instead.
-std::expected<void, ReplaceError> replace_file(std::string_view path, std::string_view text,
+std::expected<void, ReplaceError> replace_file(const std::filesystem::path& path, std::string_view text,
                                                std::string_view prefix, std::string_view suffix);
 
 }  // namespace fileio

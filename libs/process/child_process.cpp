@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,43 +21,35 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class UniqueFd {
-  public:
-    UniqueFd() = default;
-    explicit UniqueFd(int fd) : fd_(fd) {}
-    UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    UniqueFd& operator=(UniqueFd&& other) noexcept {
-        if (this != &other) {
-            reset();
-            fd_ = std::exchange(other.fd_, -1);
-        }
-        return *this;
-    }
-    ~UniqueFd() { reset(); }
-
-    int get() const { return fd_; }
-    void reset() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
-
-  private:
-    int fd_ = -1;
-};
+using fileio::UniqueFd;
 
 struct Pipe {
     UniqueFd read;
     UniqueFd write;
 };
 
-std::error_code last_error() {
-    return {errno, std::system_category()};
-}
+using fileio::last_error;
 
 std::expected<Pipe, std::error_code> make_pipe() {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return std::unexpected(last_error());
     return Pipe{UniqueFd(fds[0]), UniqueFd(fds[1])};
+}
+
+// The text in an anonymous file, read from its start.
+std::expected<UniqueFd, std::error_code> make_input(std::string_view text) {
+    UniqueFd fd(::memfd_create("vorrel-linear-input", MFD_CLOEXEC));
+    if (!fd.valid()) return std::unexpected(last_error());
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd.get(), text.data(), text.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::unexpected(last_error());
+        }
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    if (::lseek(fd.get(), 0, SEEK_SET) != 0) return std::unexpected(last_error());
+    return fd;
 }
 
 // The spawn attributes and file actions, released whatever happens.
@@ -100,7 +93,8 @@ struct Drained {
 };
 
 // Reads both pipes until both are closed, whichever the child fills first,
-// or until the deadline passes.
+// or until the deadline passes. EIO ends a stream too: a terminal says so
+// once the last process writing to it has gone.
 Drained drain(UniqueFd& out_fd, UniqueFd& err_fd, std::string& out, std::string& err,
               const std::optional<Clock::time_point>& deadline) {
     std::array<char, 65536> buffer;
@@ -119,7 +113,7 @@ Drained drain(UniqueFd& out_fd, UniqueFd& err_fd, std::string& out, std::string&
             const ssize_t n = ::read(polled[i].fd, buffer.data(), buffer.size());
             if (n > 0) {
                 streams[i].second->append(buffer.data(), static_cast<std::size_t>(n));
-            } else if (n == 0) {
+            } else if (n == 0 || (n < 0 && errno == EIO)) {
                 streams[i].first->reset();
             } else if (errno != EINTR && errno != EAGAIN) {
                 return {last_error(), false};
@@ -143,7 +137,7 @@ bool ends_by(pid_t pid, const std::optional<Clock::time_point>& deadline) {
     if (!deadline) return true;
     // glibc 2.36 declares pidfd_open without C linkage for C++; the call itself is plain.
     UniqueFd handle(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
-    if (handle.get() < 0) return true;  // no way to wait with a limit: wait without one
+    if (!handle.valid()) return true;  // no way to wait with a limit: wait without one
     pollfd polled{handle.get(), POLLIN, 0};
     for (;;) {
         const int ready = ::poll(&polled, 1, poll_wait(deadline));
@@ -159,21 +153,36 @@ SpawnError failure(std::error_code error) {
 }  // namespace
 
 std::expected<Outcome, SpawnError> run(const Command& command) {
-    const std::vector<char*> argv = pointers(&command.program, command.args);
+    auto out_pipe = make_pipe();
+    if (!out_pipe) return std::unexpected(failure(out_pipe.error()));
+    return run(command, OutputChannel{std::move(out_pipe->read), std::move(out_pipe->write)});
+}
+
+std::expected<Outcome, SpawnError> run(const Command& command, OutputChannel output) {
+    const std::vector<char*> argv =
+        command.argv ? pointers(nullptr, *command.argv) : pointers(&command.program, command.args);
     std::vector<char*> envp;
     if (command.environment) envp = pointers(nullptr, *command.environment);
 
-    auto out_pipe = make_pipe();
-    if (!out_pipe) return std::unexpected(failure(out_pipe.error()));
-    auto err_pipe = make_pipe();
-    if (!err_pipe) return std::unexpected(failure(err_pipe.error()));
+    Pipe err_pipe;
+    if (command.stderr_mode == Stderr::Capture) {
+        auto made = make_pipe();
+        if (!made) return std::unexpected(failure(made.error()));
+        err_pipe = std::move(*made);
+    }
+    UniqueFd input;
+    if (command.stdin_mode == Stdin::Text) {
+        auto made = make_input(command.input);
+        if (!made) return std::unexpected(failure(made.error()));
+        input = std::move(*made);
+    }
 
     // Opened here rather than named to the child, so that a missing folder
     // is not taken for a missing program.
     UniqueFd folder;
     if (command.working_directory) {
         folder = UniqueFd(::open(command.working_directory->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (folder.get() < 0) return std::unexpected(failure(last_error()));
+        if (!folder.valid()) return std::unexpected(failure(last_error()));
     }
 
     SpawnSetup setup;
@@ -196,10 +205,13 @@ std::expected<Outcome, SpawnError> run(const Command& command) {
     ::posix_spawnattr_setflags(&setup.attr_, flags);
     if (command.stdin_mode == Stdin::Null) {
         ::posix_spawn_file_actions_addopen(&setup.actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    } else if (input.valid()) {
+        ::posix_spawn_file_actions_adddup2(&setup.actions_, input.get(), STDIN_FILENO);
     }
-    ::posix_spawn_file_actions_adddup2(&setup.actions_, out_pipe->write.get(), STDOUT_FILENO);
-    ::posix_spawn_file_actions_adddup2(&setup.actions_, err_pipe->write.get(), STDERR_FILENO);
-    if (folder.get() >= 0) ::posix_spawn_file_actions_addfchdir_np(&setup.actions_, folder.get());
+    ::posix_spawn_file_actions_adddup2(&setup.actions_, output.child.get(), STDOUT_FILENO);
+    const int err_target = command.stderr_mode == Stderr::Capture ? err_pipe.write.get() : output.child.get();
+    ::posix_spawn_file_actions_adddup2(&setup.actions_, err_target, STDERR_FILENO);
+    if (folder.valid()) ::posix_spawn_file_actions_addfchdir_np(&setup.actions_, folder.get());
 
     const std::optional<Clock::time_point> deadline =
         command.timeout ? std::optional(Clock::now() + *command.timeout) : std::nullopt;
@@ -209,19 +221,20 @@ std::expected<Outcome, SpawnError> run(const Command& command) {
     if (spawned != 0) {
         return std::unexpected(SpawnError{spawned == ENOENT, {spawned, std::system_category()}});
     }
-    out_pipe->write.reset();
-    err_pipe->write.reset();
+    output.child.reset();
+    err_pipe.write.reset();
+    input.reset();
     folder.reset();
 
     Outcome outcome;
-    const Drained drained = drain(out_pipe->read, err_pipe->read, outcome.out, outcome.err, deadline);
+    const Drained drained = drain(output.own, err_pipe.read, outcome.out, outcome.err, deadline);
     if (drained.timed_out || (!drained.error && !ends_by(pid, deadline))) {
         ::kill(-pid, SIGKILL);
         outcome.timed_out = true;
     }
     // Reap the child even when reading failed, so that no zombie is left.
-    out_pipe->read.reset();
-    err_pipe->read.reset();
+    output.own.reset();
+    err_pipe.read.reset();
     const auto status = reap(pid);
     if (drained.error) return std::unexpected(failure(drained.error));
     if (!status) return std::unexpected(failure(status.error()));

@@ -10,11 +10,19 @@
 #include <system_error>
 #include <vector>
 
+#include "fileio/unique_fd.h"
+
 namespace vl::process {
 
 enum class Stdin {
     Null,     // the child reads end of file at once
     Inherit,  // the child reads this process's own standard input
+    Text,     // the child reads `Command::input`, then end of file
+};
+
+enum class Stderr {
+    Capture,  // a pipe of its own, read into `Outcome::err`
+    Stdout,   // wherever standard output goes (2>&1); `err` stays empty
 };
 
 // Every member has a default, so a designated initializer may name only
@@ -24,12 +32,19 @@ struct Command {
     std::string program{};
     // The words after the program name; the child's argv[0] is `program`.
     std::vector<std::string> args{};
+    // The child's whole argument list, its own name included, in place of
+    // `program` and `args`; it may be empty.
+    std::optional<std::vector<std::string>> argv{};
     // "NAME=value" entries replacing the whole environment; none inherits it.
     std::optional<std::vector<std::string>> environment{};
     // The child's working folder; none inherits it. A relative `program`
     // with a slash is taken from there.
     std::optional<std::string> working_directory{};
     Stdin stdin_mode = Stdin::Null;
+    // What the child reads under Stdin::Text, however long: it does not
+    // pass through a pipe that could fill up.
+    std::string input{};
+    Stderr stderr_mode = Stderr::Capture;
     // How long the child may run; none waits for as long as it takes. A
     // child that outlives it is killed together with everything it started
     // (it runs in a process group of its own then).
@@ -60,5 +75,19 @@ struct SpawnError {
 // in one poll loop, so neither can fill up and stall the child while the
 // other is read; then the child is reaped.
 std::expected<Outcome, SpawnError> run(const Command& command);
+
+// A channel of the caller's own for the child's standard output, in place
+// of the pipe run() makes: a terminal, say, or a pipe nobody reads.
+struct OutputChannel {
+    // Read into `Outcome::out` until it ends: end of file, or EIO from a
+    // terminal whose last writer has let go. None: nothing is read.
+    fileio::UniqueFd own{};
+    // Handed to the child as its standard output.
+    fileio::UniqueFd child{};
+};
+
+// run(), with standard output on `output`; both its ends are closed by the
+// time it returns.
+std::expected<Outcome, SpawnError> run(const Command& command, OutputChannel output);
 
 }  // namespace vl::process

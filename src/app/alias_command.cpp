@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "records/placeholders.h"
 #include "unitext/code_points.h"
 #include "unitext/properties.h"
 
@@ -26,13 +27,8 @@ constexpr std::string_view kNoSuchAlias = "error: no such alias: {}";
 constexpr std::string_view kAdded = "alias added: {}\n";
 constexpr std::string_view kRemoved = "alias removed: {}\n";
 
-std::string filled(std::string_view text, std::string_view value) {
-    const auto hole = text.find("{}");
-    return std::string(text.substr(0, hole)).append(value).append(text.substr(hole + 2));
-}
-
 CommandOutput persist_failure(const AliasIoError& error) {
-    return records::refusal(kFailure, filled(kPersistFailed, error.message));
+    return records::refusal(kFailure, records::fill_placeholders(kPersistFailed, {error.message}));
 }
 
 std::string joined(const std::vector<std::string>& words) {
@@ -53,24 +49,24 @@ CommandOutput run(const cli::AliasAdd& command) {
     // Refused before the registry is read, so a bad definition can't touch the file.
     for (const auto& segment : command.canonical) {
         if (!is_allowed_segment(segment)) {
-            return records::refusal(kUsage, filled(kDisallowedSegment, segment));
+            return records::refusal(kUsage, records::fill_placeholders(kDisallowedSegment, {segment}));
         }
     }
     auto registry = forgiving::load_aliases_for_update();
     if (!registry) return persist_failure(registry.error());
     registry->insert_or_assign(command.alias, command.canonical);
     if (auto saved = forgiving::save_aliases(*registry); !saved) return persist_failure(saved.error());
-    return CommandOutput{filled(kAdded, command.alias + " -> " + joined(command.canonical))};
+    return CommandOutput{records::fill_placeholders(kAdded, {command.alias + " -> " + joined(command.canonical)})};
 }
 
 CommandOutput run(const cli::AliasRemove& command) {
     auto registry = forgiving::load_aliases_for_update();
     if (!registry) return persist_failure(registry.error());
     if (registry->erase(command.alias) == 0) {
-        return records::refusal(kFailure, filled(kNoSuchAlias, command.alias));
+        return records::refusal(kFailure, records::fill_placeholders(kNoSuchAlias, {command.alias}));
     }
     if (auto saved = forgiving::save_aliases(*registry); !saved) return persist_failure(saved.error());
-    return CommandOutput{filled(kRemoved, command.alias)};
+    return CommandOutput{records::fill_placeholders(kRemoved, {command.alias})};
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ std::expected<std::optional<std::string>, AuthSourceError> key_from_config() {
     // A file that is not there, or cannot be reached, is no source.
     if (!path || ::stat(path->c_str(), &info) != 0) return std::nullopt;
 
-    auto text = fileio::read_text_file(path->string());
+    auto text = fileio::read_text_file(*path);
     if (!text) return std::unexpected(AuthSourceError::source_io(text.error()));
     auto config = records::parse_linearctl_config(*text);
     if (!config) return std::unexpected(AuthSourceError::config_malformed(config.error()));

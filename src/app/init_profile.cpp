@@ -32,8 +32,8 @@ std::unexpected<records::BackendError> fail(const AuthSourceError& error) {
     return std::unexpected(as_backend_error(error));
 }
 
-AuthSourceError io_failure(int error_number) {
-    return AuthSourceError::source_io({error_number, std::system_category()});
+AuthSourceError io_failure(const std::error_code& error) {
+    return AuthSourceError::source_io(error);
 }
 
 // The file's configuration, or none when the file is missing (also when its
@@ -41,7 +41,7 @@ AuthSourceError io_failure(int error_number) {
 Loaded<std::optional<LinearctlConfig>> load(const std::filesystem::path& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-    auto text = fileio::read_text_file(path.string());
+    auto text = fileio::read_text_file(path);
     if (!text) return std::unexpected(AuthSourceError::source_io(text.error()));
     auto config = records::parse_linearctl_config(*text);
     if (!config) return std::unexpected(AuthSourceError::config_malformed(config.error()));
@@ -53,13 +53,13 @@ Loaded<std::optional<LinearctlConfig>> load(const std::filesystem::path& path) {
 // alone (mode 0600). A link at the path (a configuration kept elsewhere, as
 // dotfile managers do) stays a link: the file it points to is replaced.
 Loaded<void> save(const std::filesystem::path& path, const LinearctlConfig& config) {
-    const auto target = fileio::resolve_links(path.string());
+    const auto target = fileio::resolve_links(path);
     if (!target) return std::unexpected(io_failure(target.error()));
     auto replaced = fileio::replace_file(*target, records::write_linearctl_config(config), kTemporaryPrefix,
                                          kTemporarySuffix);
     if (replaced) return {};
-    const int error_number = replaced.error().error_number;
-    return std::unexpected(io_failure(error_number != 0 ? error_number : EEXIST));
+    const std::error_code error = replaced.error().error;
+    return std::unexpected(io_failure(error ? error : std::make_error_code(std::errc::file_exists)));
 }
 
 // Two spaces, the name padded to the longest name's byte length, two
@@ -135,7 +135,7 @@ ConfigCommandResult cmd_init_at(const ConfigPath& path, const std::optional<std:
     LinearctlConfig config;
     if (*loaded) {
         config = std::move(**loaded);
-    } else if (auto made = fileio::create_directories(path->parent_path().string()); !made) {
+    } else if (auto made = fileio::create_directories(path->parent_path()); !made) {
         return fail(io_failure(made.error()));
     }
 

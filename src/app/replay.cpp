@@ -112,13 +112,14 @@ std::expected<std::string, records::Io> write_replay_record_at(const ReplayComma
     const std::string folder = (home->empty() || home->ends_with('/') ? *home : *home + "/") +
                                ".vorrel-linear/replay/" + replay_day(at);
     if (auto made = fileio::create_directories(folder, kFolderMode); !made)
-        return std::unexpected(records::Io::from_errno(made.error()));
+        return std::unexpected(records::Io{fileio::error_text(made.error())});
     const std::string text = replay_record_text(command, at);
     for (int clash = 0; clash < kClashSuffixes; ++clash) {
         const std::string name = clash == 0 ? id : id + "-" + std::to_string(clash);
         auto written = fileio::create_file(folder + "/" + name + ".json", text, kFileMode);
         if (written) return id;
-        if (written.error() != EEXIST) return std::unexpected(records::Io::from_errno(written.error()));
+        if (written.error() != std::errc::file_exists)
+            return std::unexpected(records::Io{fileio::error_text(written.error())});
     }
     return std::unexpected(records::Io::from_errno(EEXIST));
 }

@@ -1,14 +1,9 @@
 #include "forgiving/alias_graph.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <vector>
 
-#include "records/backend_error.h"
+#include "fileio/files.h"
 
 namespace vl::forgiving {
 namespace {
@@ -16,29 +11,6 @@ namespace {
 constexpr const char* kThesaurusVariable = "VORREL_LINEAR_ALIAS_KG";
 constexpr std::string_view kTriggersFileName = "alias_triggers.json";
 constexpr std::string_view kRoleName = "linear-user";
-
-// The whole file, or the operating system's description of why not.
-std::expected<std::string, std::string> read_file(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::unexpected(records::Io::from_errno(errno).detail);
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    std::string text;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && info.st_size > 0) text.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[8192];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return std::unexpected(records::Io::from_errno(errno).detail);
-        }
-        if (got == 0) return text;
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
-}
 
 }  // namespace
 
@@ -132,9 +104,9 @@ std::expected<AliasGraph, AliasGraphError> load_alias_graph() {
     std::string file_text;
     std::string_view thesaurus_text = DEFAULT_ALIAS_THESAURUS;
     if (variable != nullptr) {
-        auto read = read_file(variable);
+        auto read = fileio::read_file(variable);
         if (!read)
-            return std::unexpected(AliasGraphError(strictjson::ReadError{std::move(read.error()), 0, 0}));
+            return std::unexpected(AliasGraphError(strictjson::ReadError{fileio::error_text(read.error()), 0, 0}));
         file_text = std::move(*read);
         thesaurus_text = file_text;
     }
@@ -144,7 +116,7 @@ std::expected<AliasGraph, AliasGraphError> load_alias_graph() {
     AliasTriggers triggers;
     if (variable != nullptr) {
         // Without its trigger file a thesaurus still resolves phrases.
-        if (auto text = read_file(triggers_path_beside(variable))) triggers = read_alias_triggers(*text);
+        if (auto text = fileio::read_file(triggers_path_beside(variable))) triggers = read_alias_triggers(*text);
     } else {
         triggers = read_alias_triggers(DEFAULT_ALIAS_TRIGGERS);
     }

@@ -333,17 +333,17 @@ std::expected<void, AliasIoError> save_aliases_to(std::string_view path_view, co
             return std::unexpected(io_error("no directory for " + quoted_path(path)));
         case Step::OpenDirectory:
         case Step::CreateTemporary:
-            return std::unexpected(at_path(fileio::error_text(error.error_number), error.path));
+            return std::unexpected(at_path(fileio::error_text(error.error), error.path.native()));
         case Step::TooManyTemporaries:
-            return std::unexpected(at_path("too many temporary files exist", error.path));
+            return std::unexpected(at_path("too many temporary files exist", error.path.native()));
         case Step::Rename:
-            return std::unexpected(persist_error(error.error_number));
+            return std::unexpected(persist_error(error.error.value()));
         case Step::WorkingDirectory:
         case Step::Write:
         case Step::SyncDirectory:
             break;
     }
-    return std::unexpected(io_error(fileio::error_text(error.error_number)));
+    return std::unexpected(io_error(fileio::error_text(error.error)));
 }
 
 }  // namespace vl::forgiving

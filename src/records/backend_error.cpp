@@ -5,6 +5,7 @@
 
 #include "fileio/files.h"
 #include "records/outcome.h"
+#include "records/placeholders.h"
 
 namespace vl::records {
 
@@ -64,22 +65,6 @@ Args arguments(const Unavailable& e) {
     return {e.text};
 }
 
-// Fills the placeholders of the form only: a payload that itself holds {}
-// is inserted as it stands.
-std::string fill(std::string_view form, const Args& args) {
-    std::string out;
-    std::size_t next = 0;
-    while (true) {
-        const std::size_t at = form.find("{}");
-        if (at == std::string_view::npos || next == args.size()) break;
-        out.append(form.substr(0, at));
-        out.append(args[next++]);
-        form.remove_prefix(at + 2);
-    }
-    out.append(form);
-    return out;
-}
-
 }  // namespace
 
 Io Io::from_errno(int error_number) {
@@ -87,7 +72,7 @@ Io Io::from_errno(int error_number) {
 }
 
 std::string BackendError::message() const {
-    return std::visit([&](const auto& e) { return fill(kForms[variant_.index()].text, arguments(e)); },
+    return std::visit([&](const auto& e) { return fill_placeholders(kForms[variant_.index()].text, arguments(e)); },
                       variant_);
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "forgiving/alias_test_support.h"
+#include "support/files.h"
+#include "support/scoped_env.h"
 
 namespace vl::app {
 namespace {
@@ -16,12 +18,12 @@ using AliasAction = cli::AliasCommands;
 using forgiving::AliasRegistry;
 using forgiving::load_aliases;
 
-using forgiving::testing::names_in;
-using forgiving::testing::permissions_of;
-using forgiving::testing::read_file;
+using support::names_in;
+using support::read_file;
 using forgiving::testing::RegistryTest;
-using forgiving::testing::ScopedEnv;
-using forgiving::testing::write_file;
+using support::ScopedEnv;
+using support::mode_of;
+using support::write_file;
 using ::testing::MatchesRegex;
 using ::testing::StartsWith;
 namespace fs = std::filesystem;
@@ -73,7 +75,7 @@ TEST_F(RegistryTest, ListReadsTheFileAndCreatesNothing) {
 TEST_F(RegistryTest, AddStoresTheWordsAsTyped) {
     EXPECT_EQ(cmd_alias(AddAlias{"g", {"issue", "get"}}), ok("alias added: g -> issue get\n"));
     EXPECT_EQ(read_file(registry_), "g = [\n    \"issue\",\n    \"get\",\n]\n");
-    EXPECT_EQ(permissions_of(registry_), 0600u);
+    EXPECT_EQ(mode_of(registry_), 0600u);
 
     EXPECT_EQ(cmd_alias(AddAlias{"g", {"issue", "list"}}), ok("alias added: g -> issue list\n"));
     EXPECT_EQ(cmd_alias(AddAlias{"x", {""}}), ok("alias added: x -> \n"));
@@ -173,7 +175,7 @@ TEST_F(RegistryTest, AnUnreadableRegistrySurvivesAddAndRemoveByteForByte) {
             EXPECT_THAT(outcome.err, StartsWith("error: failed to persist aliases: refusing to replace \"" +
                                                 registry_.string() + "\", which could not be loaded: "));
             EXPECT_EQ(read_file(registry_), text);
-            EXPECT_EQ(permissions_of(registry_), 0644u);
+            EXPECT_EQ(mode_of(registry_), 0644u);
             EXPECT_EQ(names_in(dir_), std::set<std::string>{"aliases.toml"});
         }
     }
@@ -207,7 +209,7 @@ TEST_F(RegistryTest, ASymlinkedRegistryIsReadThenReplacedByAPrivateFile) {
     EXPECT_EQ(cmd_alias(AddAlias{"v", {"version"}}), ok("alias added: v -> version\n"));
     EXPECT_FALSE(fs::is_symlink(registry_));
     EXPECT_EQ(read_file(registry_), "g = [\n    \"issue\",\n    \"get\",\n]\nv = [\"version\"]\n");
-    EXPECT_EQ(permissions_of(registry_), 0600u);
+    EXPECT_EQ(mode_of(registry_), 0600u);
     EXPECT_EQ(read_file(target), "g = [\"issue\", \"get\"]\n");
 }
 

@@ -9,6 +9,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/files.h"
+#include "support/temp_dir.h"
+
 namespace vl::app {
 namespace {
 
@@ -31,30 +34,9 @@ std::unexpected<records::BackendError> unavailable(std::string text) {
 
 class ConfigTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        home_ = fs::temp_directory_path() / ("init-profile-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(home_);
-        fs::create_directories(home_);
-        path_ = home_ / ".linearctl" / "config.json";
-    }
-    void TearDown() override { fs::remove_all(home_); }
-
-    void write(const std::string& text) const {
-        fs::create_directories(path_.parent_path());
-        std::ofstream(path_, std::ios::binary) << text;
-    }
-    std::string content() const {
-        std::ifstream in(path_, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    unsigned mode() const {
-        struct stat info {};
-        ::stat(path_.c_str(), &info);
-        return info.st_mode & 07777;
-    }
+    void write(const std::string& text) const { home_dir_.write(path_.lexically_relative(home_), text); }
+    std::string content() const { return support::read_file(path_).value_or("<unreadable>"); }
+    unsigned mode() const { return support::mode_of(path_); }
     ConfigCommandResult init(std::optional<std::string> profile, std::optional<std::string> key) const {
         return cmd_init_at(path_, profile, key);
     }
@@ -62,8 +44,9 @@ class ConfigTest : public ::testing::Test {
         return cmd_profile_at(path_, command);
     }
 
-    fs::path home_;
-    fs::path path_;
+    support::TempDir home_dir_{"init-profile"};
+    const fs::path home_ = home_dir_.path();
+    const fs::path path_ = home_ / ".linearctl" / "config.json";
 };
 
 TEST_F(ConfigTest, InitCreatesTheDirectoryAndAFileForTheOwnerOnly) {

@@ -8,10 +8,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/files.h"
+#include "support/temp_dir.h"
+
 namespace vl::app {
 namespace {
 
 namespace fs = std::filesystem;
+using support::mode_of;
 using namespace std::chrono;
 using namespace std::chrono_literals;
 
@@ -84,30 +88,12 @@ TEST(ReplayRecord, TheTextHasItsKeysInOrderAndNoFinalLineBreak) {
 
 class ReplayFiles : public ::testing::Test {
   protected:
-    void SetUp() override {
-        home_ = fs::temp_directory_path() / ("replay-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(home_);
-        fs::create_directories(home_);
-        old_mask_ = ::umask(022);
-    }
-    void TearDown() override {
-        ::umask(old_mask_);
-        fs::remove_all(home_);
-    }
-    static unsigned mode_of(const fs::path& path) {
-        struct stat info {};
-        ::lstat(path.c_str(), &info);
-        return info.st_mode & 07777;
-    }
-    static std::string content(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    void SetUp() override { old_mask_ = ::umask(022); }
+    void TearDown() override { ::umask(old_mask_); }
+    static std::optional<std::string> content(const fs::path& path) { return support::read_file(path); }
 
-    fs::path home_;
+    support::TempDir home_dir_{"replay"};
+    const fs::path home_ = home_dir_.path();
     mode_t old_mask_ = 0;
     const std::vector<std::string> argv_ = {"vorrel-linear", "issue", "create"};
     const ReplayCommand command_{"issue", "create", "ENG-9", "lc", argv_};

@@ -6,24 +6,16 @@
 // running the sanitizer build can take many seconds for one shell.
 #pragma once
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-extern char** environ;
+#include "process/child_process.h"
+#include "support/temp_dir.h"
 
 namespace cmdline::testing {
 
@@ -37,106 +29,51 @@ struct ShellRun {
 class ShellSandbox {
   public:
     ShellSandbox() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vl-compl-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) dir_ = pattern;
         for (const char* sub : {"home", "config", "data", "cache", "runtime", "cwd"}) {
             std::filesystem::create_directories(dir_ / sub);
         }
         std::filesystem::permissions(dir_ / "runtime", std::filesystem::perms::owner_all);
     }
-    ~ShellSandbox() {
-        std::error_code ignored;
-        if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
-    }
-    ShellSandbox(const ShellSandbox&) = delete;
-    ShellSandbox& operator=(const ShellSandbox&) = delete;
 
-    const std::filesystem::path& dir() const { return dir_; }
+    const std::filesystem::path& dir() const { return dir_.path(); }
 
-    std::string write(const std::string& name, std::string_view text) const {
-        const std::filesystem::path path = dir_ / name;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
-    }
+    std::string write(const std::string& name, std::string_view text) const { return dir_.write(name, text); }
 
     ShellRun run(const std::vector<std::string>& argv,
                  std::chrono::seconds limit = std::chrono::seconds(60)) const {
-        ShellRun result;
-        const std::string err_path = (dir_ / "stderr").string();
-        int out_pipe[2];
-        if (::pipe2(out_pipe, O_CLOEXEC) != 0) return result;
-
         std::vector<std::string> env{
             "HOME=" + (dir_ / "home").string(),
             "XDG_CONFIG_HOME=" + (dir_ / "config").string(),
             "XDG_DATA_HOME=" + (dir_ / "data").string(),
             "XDG_CACHE_HOME=" + (dir_ / "cache").string(),
             "XDG_RUNTIME_DIR=" + (dir_ / "runtime").string(),
-            "VL_SANDBOX=" + dir_.string(),
+            "VL_SANDBOX=" + dir_.path().string(),
             "TERM=dumb",
             "LC_ALL=C.UTF-8",
         };
         if (const char* path = std::getenv("PATH")) env.push_back(std::string("PATH=") + path);
-        std::vector<char*> envp;
-        for (std::string& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::vector<std::string> args = argv;
-        std::vector<char*> argp;
-        for (std::string& a : args) argp.push_back(a.data());
-        argp.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        ::posix_spawn_file_actions_init(&actions);
-        ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        ::posix_spawn_file_actions_adddup2(&actions, out_pipe[1], STDOUT_FILENO);
-        ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_path.c_str(),
-                                           O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const std::string cwd = (dir_ / "cwd").string();
-        ::posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-        // A process group of its own, so a hung shell goes with its children.
-        posix_spawnattr_t attr;
-        ::posix_spawnattr_init(&attr);
-        ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_USEVFORK);
-        ::posix_spawnattr_setpgroup(&attr, 0);
-        pid_t pid = 0;
-        const int spawned = ::posix_spawnp(&pid, argp[0], &actions, &attr, argp.data(), envp.data());
-        ::posix_spawn_file_actions_destroy(&actions);
-        ::posix_spawnattr_destroy(&attr);
-        ::close(out_pipe[1]);
-        if (spawned != 0) {
-            ::close(out_pipe[0]);
+        // A time limit also puts the shell in a process group of its own, so
+        // a hung shell goes with its children.
+        const auto ran = vl::process::run({
+            .program = argv.at(0),
+            .args = {argv.begin() + 1, argv.end()},
+            .environment = std::move(env),
+            .working_directory = (dir_ / "cwd").string(),
+            .timeout = limit,
+        });
+        ShellRun result;
+        if (!ran) {
+            result.err = ran.error().message();
             return result;
         }
-
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        bool killed = false;
-        char buffer[4096];
-        for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0) {
-                ::kill(-pid, SIGKILL);
-                killed = true;
-                break;
-            }
-            pollfd fd{out_pipe[0], POLLIN, 0};
-            if (::poll(&fd, 1, static_cast<int>(left.count())) <= 0) continue;
-            const ssize_t n = ::read(out_pipe[0], buffer, sizeof buffer);
-            if (n <= 0) break;
-            result.out.append(buffer, static_cast<std::size_t>(n));
-        }
-        ::close(out_pipe[0]);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        if (!killed && WIFEXITED(status)) result.status = WEXITSTATUS(status);
-        std::ifstream err(err_path, std::ios::binary);
-        result.err.assign(std::istreambuf_iterator<char>(err), {});
+        result.out = ran->out;
+        result.err = ran->err;
+        if (!ran->timed_out && ran->exit_code) result.status = *ran->exit_code;
         return result;
     }
 
   private:
-    std::filesystem::path dir_;
+    vl::support::TempDir dir_{"vl-compl"};
 };
 
 // Splits a driver's output into one answer per query: lines up to each

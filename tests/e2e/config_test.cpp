@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "e2e/harness.h"
+#include "support/files.h"
 
 namespace vl::e2e {
 namespace {
@@ -19,11 +20,7 @@ Outcome printed(std::string out) {
     return {std::move(out), "", 0};
 }
 
-unsigned mode_of(const std::filesystem::path& path) {
-    struct stat info {};
-    ::stat(path.c_str(), &info);
-    return info.st_mode & 07777;
-}
+using support::mode_of;
 
 TEST(Config, InitCreatesAFileForTheOwnerOnlyWithTheDefaults) {
     Sandbox sandbox;

@@ -5,13 +5,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "e2e/fake_linear_run.h"
+#include "support/files.h"
 
 namespace vl::e2e {
 namespace {
@@ -71,11 +70,7 @@ const json kAddedAttachment = json::parse(R"({"attachmentLinkURL": {"success": t
 
 // Expected output, kept beside this file: graphql_kinds/<name>.
 std::string golden(const std::string& name) {
-    std::ifstream in(std::string(VL_SOURCE_DIR) + "/tests/e2e/graphql_kinds/" + name, std::ios::binary);
-    EXPECT_TRUE(in) << name;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return support::read_fixture("e2e/graphql_kinds/" + name);
 }
 
 class GraphqlKinds : public AgainstFakeLinear {

@@ -4,11 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "e2e/harness.h"
 #include "fakes/fake_linear_server.h"
+#include "support/files.h"
 
 namespace vl::e2e {
 namespace {
@@ -49,11 +48,7 @@ const json kNoIssues = {{"issues", {{"nodes", json::array()}}}};
 
 // Expected output, kept beside this file: graphql_reads/<name>.
 std::string golden(const std::string& name) {
-    std::ifstream in(std::string(VL_SOURCE_DIR) + "/tests/e2e/graphql_reads/" + name, std::ios::binary);
-    EXPECT_TRUE(in) << name;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return support::read_fixture("e2e/graphql_reads/" + name);
 }
 
 class GraphqlReads : public ::testing::Test {

@@ -15,6 +15,7 @@
 
 #include "cli/output_format.h"
 #include "e2e/harness.h"
+#include "support/files.h"
 #include "fakes/fake_lc.h"
 #include "fakes/fake_linear_server.h"
 #include "records/writer.h"
@@ -494,11 +495,7 @@ std::chrono::sys_time<std::chrono::nanoseconds> instant_of(const std::string& cr
            nanoseconds{std::stoll(fraction)};
 }
 
-unsigned mode_of(const fs::path& path) {
-    struct stat info {};
-    ::lstat(path.c_str(), &info);
-    return info.st_mode & 07777;
-}
+using support::mode_of;
 
 TEST_F(GraphqlWrites, CreateAndUpdateLeaveAPrivateReplayRecordOfTheWordsAsTyped) {
     server_.script_data("ListTeams", kTeams);

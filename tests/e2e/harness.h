@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace vl::e2e {
 
 struct Outcome {
@@ -34,11 +36,8 @@ enum class Terminal {
 class Sandbox {
   public:
     Sandbox();
-    ~Sandbox();
-    Sandbox(const Sandbox&) = delete;
-    Sandbox& operator=(const Sandbox&) = delete;
 
-    const std::filesystem::path& home() const { return home_; }
+    const std::filesystem::path& home() const { return home_.path(); }
     std::filesystem::path bin() const { return home_ / "bin"; }
 
     // Writes `content` to `relative` under HOME, creating directories on the
@@ -51,7 +50,7 @@ class Sandbox {
     std::optional<std::string> read(std::string_view relative) const;
 
   private:
-    std::filesystem::path home_;
+    support::TempDir home_{"vorrel-linear-e2e"};
 };
 
 struct Invocation {

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
 
 #include "fake_lc_protocol.h"
 
@@ -12,26 +11,11 @@ namespace vl::testing {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-namespace {
-
-fs::path make_folder() {
-    std::string pattern = (fs::temp_directory_path() / "vl-fake-lc-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    return pattern;
-}
-
-}  // namespace
-
-FakeLc::FakeLc() : folder_(make_folder()) {
+FakeLc::FakeLc() {
     fs::create_directory(bin());
     install(bin());
     std::ofstream(folder_ / "log");
     save();
-}
-
-FakeLc::~FakeLc() {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
 }
 
 void FakeLc::install(const fs::path& folder) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace vl::testing {
 
 // What one run of the fake prints and how it ends.
@@ -32,9 +34,6 @@ struct LcCall {
 class FakeLc {
   public:
     FakeLc();
-    ~FakeLc();
-    FakeLc(const FakeLc&) = delete;
-    FakeLc& operator=(const FakeLc&) = delete;
 
     // Answers run number `call` (from 0) of `resource` `action`, or every
     // run of them when `call` is none. A run takes the most specific answer
@@ -62,7 +61,7 @@ class FakeLc {
                 std::optional<int> call);
     void save() const;
 
-    std::filesystem::path folder_;
+    support::TempDir folder_{"vl-fake-lc"};
     std::vector<std::string> answers_;  // each a JSON object of the script
 };
 

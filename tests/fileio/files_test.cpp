@@ -9,34 +9,26 @@
 #include <set>
 #include <string>
 
+#include "support/files.h"
+#include "support/temp_dir.h"
+
 namespace fileio {
 namespace {
 
 namespace fs = std::filesystem;
 
+std::error_code os_error(int error_number) {
+    return {error_number, std::system_category()};
+}
+
 class FilesTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("fileio-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    static void write(const fs::path& path, const std::string& text) { vl::support::write_file(path, text); }
+    std::set<std::string> names() const { return vl::support::names_in(dir_); }
+    static unsigned mode_of(const fs::path& path) { return vl::support::mode_of(path); }
 
-    static void write(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
-    std::set<std::string> names() const {
-        std::set<std::string> found;
-        for (const auto& entry : fs::directory_iterator(dir_)) found.insert(entry.path().filename().string());
-        return found;
-    }
-    static unsigned mode_of(const fs::path& path) {
-        struct stat info {};
-        ::lstat(path.c_str(), &info);
-        return info.st_mode & 07777;
-    }
-
-    fs::path dir_;
+    const vl::support::TempDir temp_{"fileio"};
+    const fs::path dir_ = temp_.path();
 };
 
 TEST(ParentOf, EveryComponentButTheLast) {
@@ -44,7 +36,10 @@ TEST(ParentOf, EveryComponentButTheLast) {
         {"/a/b/c.json", "/a/b"}, {"a/b", "a"},       {"b", ""},           {"/b", "/"},
         {"a//b//", "a"},         {"", std::nullopt}, {"/", std::nullopt}, {"///", std::nullopt},
     };
-    for (const auto& [path, parent] : cases) EXPECT_EQ(parent_of(path), parent) << path;
+    for (const auto& [path, parent] : cases) {
+        const auto found = parent_of(path);
+        EXPECT_EQ(found ? std::optional(found->native()) : std::nullopt, parent) << path;
+    }
 }
 
 TEST_F(FilesTest, ANewFileIsTheOwnersAloneAndHoldsTheWholeText) {
@@ -80,7 +75,7 @@ TEST_F(FilesTest, AFailedReplacementLeavesTheTargetAndNoTemporaryFile) {
     const auto failed = replace_file(target.string(), "text", ".config.", ".json.tmp");
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error().step, ReplaceError::Step::Rename);
-    EXPECT_EQ(failed.error().error_number, EISDIR);
+    EXPECT_EQ(failed.error().error, std::errc::is_a_directory);
     EXPECT_TRUE(fs::is_directory(target / "inside"));
     EXPECT_EQ(names(), std::set<std::string>{"config.json"});
 
@@ -88,8 +83,8 @@ TEST_F(FilesTest, AFailedReplacementLeavesTheTargetAndNoTemporaryFile) {
         replace_file((dir_ / "missing" / "config.json").string(), "text", ".c.", ".tmp");
     ASSERT_FALSE(no_directory);
     EXPECT_EQ(no_directory.error().step, ReplaceError::Step::OpenDirectory);
-    EXPECT_EQ(no_directory.error().error_number, ENOENT);
-    EXPECT_EQ(no_directory.error().path, (dir_ / "missing").string());
+    EXPECT_EQ(no_directory.error().error, std::errc::no_such_file_or_directory);
+    EXPECT_EQ(no_directory.error().path, dir_ / "missing");
 
     EXPECT_EQ(replace_file("/", "text", ".c.", ".tmp").error().step, ReplaceError::Step::NoDirectory);
 }
@@ -101,8 +96,8 @@ TEST_F(FilesTest, DirectoriesAreMadeWithTheirParentsAndAFileInTheWayIsAnError) {
     EXPECT_TRUE(create_directories(""));
 
     write(dir_ / "plain", "x");
-    EXPECT_EQ(create_directories((dir_ / "plain").string()), std::unexpected(EEXIST));
-    EXPECT_EQ(create_directories((dir_ / "plain" / "sub").string()), std::unexpected(ENOTDIR));
+    EXPECT_EQ(create_directories((dir_ / "plain").string()), std::unexpected(os_error(EEXIST)));
+    EXPECT_EQ(create_directories((dir_ / "plain" / "sub").string()), std::unexpected(os_error(ENOTDIR)));
 }
 
 TEST_F(FilesTest, DirectoriesMadeHaveTheModeAskedForAndOldOnesKeepTheirs) {
@@ -123,28 +118,27 @@ TEST_F(FilesTest, ANewFileIsCreatedWithItsModeAndNeverOverAnExistingOneOrThrough
     EXPECT_EQ(read_file((dir_ / "new").string()), "text");
     EXPECT_EQ(mode_of(dir_ / "new"), 0600u);
 
-    EXPECT_EQ(create_file((dir_ / "new").string(), "other", 0600), std::unexpected(EEXIST));
+    EXPECT_EQ(create_file((dir_ / "new").string(), "other", 0600), std::unexpected(os_error(EEXIST)));
     EXPECT_EQ(read_file((dir_ / "new").string()), "text");
 
     fs::create_symlink(dir_ / "target", dir_ / "link");
-    EXPECT_EQ(create_file((dir_ / "link").string(), "other", 0600), std::unexpected(EEXIST));
+    EXPECT_EQ(create_file((dir_ / "link").string(), "other", 0600), std::unexpected(os_error(EEXIST)));
     EXPECT_FALSE(fs::exists(dir_ / "target"));
-    EXPECT_EQ(create_file((dir_ / "missing" / "f").string(), "", 0600), std::unexpected(ENOENT));
+    EXPECT_EQ(create_file((dir_ / "missing" / "f").string(), "", 0600), std::unexpected(os_error(ENOENT)));
 }
 
 TEST_F(FilesTest, ReadingGivesTheBytesOrTheErrno) {
     const std::string bytes("nul\0and \xff bytes", 15);
     std::ofstream(dir_ / "bytes", std::ios::binary) << bytes;
     EXPECT_EQ(read_file((dir_ / "bytes").string()), bytes);
-    EXPECT_EQ(read_file((dir_ / "missing").string()), std::unexpected(ENOENT));
-    EXPECT_EQ(read_file(dir_.string()), std::unexpected(EISDIR));
+    EXPECT_EQ(read_file((dir_ / "missing").string()), std::unexpected(os_error(ENOENT)));
+    EXPECT_EQ(read_file(dir_.string()), std::unexpected(os_error(EISDIR)));
 
     std::ofstream(dir_ / "text", std::ios::binary) << "caf\xc3\xa9";
     EXPECT_EQ(read_text_file((dir_ / "text").string()), "caf\xc3\xa9");
     EXPECT_EQ(read_text_file((dir_ / "bytes").string()),
               std::unexpected(make_error_code(TextError::NotUtf8)));
-    EXPECT_EQ(read_text_file(dir_.string()),
-              std::unexpected(std::error_code(EISDIR, std::system_category())));
+    EXPECT_EQ(read_text_file(dir_.string()), std::unexpected(os_error(EISDIR)));
 }
 
 TEST(ErrorText, OperatingSystemErrorsCarryTheirNumberAndOthersTheirText) {
@@ -167,7 +161,7 @@ TEST_F(FilesTest, LinksResolveToTheFileAtTheirEnd) {
     EXPECT_EQ(resolve_links((dir_ / "absolute").string()), (dir_ / "sub" / "../real").string());
     EXPECT_EQ(resolve_links((dir_ / "dangling").string()), (dir_ / "nowhere").string());
     EXPECT_EQ(resolve_links((dir_ / "missing").string()), (dir_ / "missing").string());
-    EXPECT_EQ(resolve_links((dir_ / "loop").string()), std::unexpected(ELOOP));
+    EXPECT_EQ(resolve_links((dir_ / "loop").string()), std::unexpected(os_error(ELOOP)));
 
     ASSERT_TRUE(replace_file(*resolve_links((dir_ / "absolute").string()), "new", ".r.", ".tmp"));
     EXPECT_TRUE(fs::is_symlink(dir_ / "absolute"));

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
+
 namespace vl::forgiving {
 namespace {
 
@@ -19,51 +22,13 @@ using Path = std::optional<std::string>;
 constexpr double kMinScore = 0.3;
 constexpr double kDominance = 1.5;
 
-// Sets VORREL_LINEAR_ALIAS_KG (or unsets it) for one test and puts back what
-// was there before.
-class ThesaurusVariable {
-  public:
-    explicit ThesaurusVariable(const char* value) {
-        if (const char* old = std::getenv(kName)) saved_ = old;
-        if (value) {
-            ::setenv(kName, value, 1);
-        } else {
-            ::unsetenv(kName);
-        }
-    }
-    ~ThesaurusVariable() {
-        if (saved_) {
-            ::setenv(kName, saved_->c_str(), 1);
-        } else {
-            ::unsetenv(kName);
-        }
-    }
-
-  private:
-    static constexpr const char* kName = "VORREL_LINEAR_ALIAS_KG";
-    std::optional<std::string> saved_;
-};
-
-// A fresh directory for files beside a thesaurus, removed afterwards.
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "alias_graph_test.XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    std::string write(const std::string& name, std::string_view text) const {
-        const fs::path file = path_ / name;
-        std::ofstream(file) << text;
-        return file.string();
-    }
-
-  private:
-    fs::path path_;
-};
+// VORREL_LINEAR_ALIAS_KG set (or unset) for one test.
+support::ScopedEnv thesaurus_variable(const std::optional<std::string>& value) {
+    return support::ScopedEnv("VORREL_LINEAR_ALIAS_KG", value);
+}
 
 AliasGraph built_in_graph() {
-    ThesaurusVariable unset(nullptr);
+    const auto unset = thesaurus_variable(std::nullopt);
     auto graph = load_alias_graph();
     EXPECT_TRUE(graph.has_value()) << graph.error().display();
     return std::move(*graph);
@@ -176,11 +141,11 @@ TEST(AliasGraph, PhrasesOfOneIdResolveToOneOfTheirPaths) {
 }
 
 TEST(LoadAliasGraph, ThesaurusFileWithoutTriggersResolvesPhrasesOnly) {
-    TempDir dir;
+    const support::TempDir dir("alias_graph_test");
     const std::string path = dir.write("kg.json", R"({"name": "mine", "data": {
         "gimme issues": {"id": 1, "nterm": "issue list"},
         "dump it": {"id": 28, "nterm": "context dump"}}})");
-    ThesaurusVariable set(path.c_str());
+    const auto set = thesaurus_variable(path);
     auto graph = load_alias_graph();
     ASSERT_TRUE(graph.has_value()) << graph.error().display();
     EXPECT_EQ(graph->resolve("Gimme Issues", kMinScore, kDominance), "issue list");
@@ -200,9 +165,9 @@ TEST(LoadAliasGraph, ThesaurusFileWithoutTriggersResolvesPhrasesOnly) {
 }
 
 TEST(LoadAliasGraph, ThesaurusThatCannotBeReadIsAnError) {
-    TempDir dir;
+    const support::TempDir dir("alias_graph_test");
     const std::string bad = dir.write("bad.json", R"({"name":"n"})");
-    const std::string missing = dir.write("unused", "") + ".absent";
+    const std::string missing = dir.write("unused", "").string() + ".absent";
     struct Case {
         std::string value;
         std::string display;
@@ -215,7 +180,7 @@ TEST(LoadAliasGraph, ThesaurusThatCannotBeReadIsAnError) {
         {bad, "failed to parse alias thesaurus: missing field `data` at line 1 column 12"},
     };
     for (const Case& c : cases) {
-        ThesaurusVariable set(c.value.c_str());
+        const auto set = thesaurus_variable(c.value);
         auto graph = load_alias_graph();
         ASSERT_FALSE(graph.has_value()) << c.value;
         EXPECT_TRUE(graph.error().is_thesaurus());

@@ -6,18 +6,20 @@
 #include <random>
 
 #include "forgiving/alias_test_support.h"
+#include "support/files.h"
+#include "support/scoped_env.h"
 
 namespace vl::forgiving {
 namespace {
 
 using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
-using testing::names_in;
-using testing::permissions_of;
-using testing::read_file;
+using support::names_in;
+using support::read_file;
 using testing::RegistryTest;
-using testing::ScopedEnv;
-using testing::write_file;
+using support::ScopedEnv;
+using support::mode_of;
+using support::write_file;
 namespace fs = std::filesystem;
 
 using Segments = std::vector<std::string>;
@@ -116,7 +118,7 @@ TEST_F(RegistryTest, EveryWrittenFormReadsBackUnchanged) {
         {"e", {}},
     };
     ASSERT_TRUE(save_aliases(registry).has_value());
-    EXPECT_EQ(load_aliases(), registry) << read_file(registry_);
+    EXPECT_EQ(load_aliases(), registry) << read_file(registry_).value_or("<unreadable>");
 }
 
 // Seeded, so a failure repeats: registries made of the characters that steer
@@ -272,7 +274,7 @@ TEST_F(RegistryTest, SaveWritesTheTextPrivatelyAndLeavesNoTemporaryFile) {
     fs::permissions(registry_, fs::perms(0644));
     ASSERT_TRUE(save_aliases({{"g", {"issue", "get"}}}).has_value());
     EXPECT_EQ(read_file(registry_), "g = [\n    \"issue\",\n    \"get\",\n]\n");
-    EXPECT_EQ(permissions_of(registry_), 0600u);
+    EXPECT_EQ(mode_of(registry_), 0600u);
     EXPECT_EQ(names_in(dir_), std::set<std::string>{"aliases.toml"});
 
     ASSERT_TRUE(save_aliases({}).has_value());

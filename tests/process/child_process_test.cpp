@@ -1,7 +1,10 @@
 #include "process/child_process.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/stat.h>
+#include <termios.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -13,6 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Args = std::vector<std::string>;
+using namespace std::string_literals;
 
 Command sh(std::string script) {
     return Command{.program = "sh", .args = {"-c", std::move(script)}};
@@ -129,6 +133,63 @@ TEST(RunChild, ATimeOutKillsTheChildAndWhatItStarted) {
     ASSERT_TRUE(finished) << finished.error().message();
     EXPECT_FALSE(finished->timed_out);
     EXPECT_EQ(finished->out, "done\n");
+}
+
+TEST(RunChild, StandardInputCanBeAGivenTextOfAnyLength) {
+    // Longer than any pipe holds: a child that reads nothing until it has
+    // all of it must not stall.
+    const std::string text = std::string(1 << 20, 'x') + "end";
+    const auto counted =
+        run(Command{.program = "wc", .args = {"-c"}, .stdin_mode = Stdin::Text, .input = text});
+    ASSERT_TRUE(counted) << counted.error().message();
+    EXPECT_EQ(counted->out, std::to_string(text.size()) + "\n");
+
+    for (const std::string& input : {""s, "two\nlines\n"s, "nul\0byte"s}) {
+        const auto echoed = run(Command{.program = "cat", .stdin_mode = Stdin::Text, .input = input});
+        ASSERT_TRUE(echoed) << echoed.error().message();
+        EXPECT_EQ(echoed->out, input);
+        EXPECT_TRUE(echoed->succeeded());
+    }
+}
+
+TEST(RunChild, TheArgumentListCanNameTheChildOtherwise) {
+    const auto result =
+        run(Command{.program = "cat", .argv = Args{"another-name", "/proc/self/cmdline", ""}});
+    ASSERT_TRUE(result) << result.error().message();
+    EXPECT_EQ(result->out, "another-name\0/proc/self/cmdline\0\0"s);
+    EXPECT_FALSE(result->succeeded());  // cat: "": no such file
+}
+
+TEST(RunChild, StandardErrorCanJoinStandardOutputInOrder) {
+    Command command = sh("echo one; echo two >&2; echo three");
+    command.stderr_mode = Stderr::Stdout;
+    const auto result = run(command);
+    ASSERT_TRUE(result) << result.error().message();
+    EXPECT_EQ(result->out, "one\ntwo\nthree\n");
+    EXPECT_EQ(result->err, "");
+}
+
+TEST(RunChild, StandardOutputCanGoToAChannelOfTheCallers) {
+    // A terminal: the child sees one, and its end (EIO) ends the reading.
+    int own = -1, child = -1;
+    termios raw{};
+    ::cfmakeraw(&raw);
+    ASSERT_EQ(::openpty(&own, &child, nullptr, &raw, nullptr), 0);
+    Command command = sh("test -t 1 && printf 'on a terminal\n'; test -t 2 || printf 'err apart' >&2");
+    const auto terminal = run(command, OutputChannel{fileio::UniqueFd(own), fileio::UniqueFd(child)});
+    ASSERT_TRUE(terminal) << terminal.error().message();
+    EXPECT_EQ(terminal->out, "on a terminal\n");
+    EXPECT_EQ(terminal->err, "err apart");
+    EXPECT_TRUE(terminal->succeeded());
+
+    // A pipe whose reader is gone: the child's first write ends it.
+    int fds[2];
+    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+    ::close(fds[0]);
+    const auto unread = run(sh("echo lost; echo after"), OutputChannel{{}, fileio::UniqueFd(fds[1])});
+    ASSERT_TRUE(unread) << unread.error().message();
+    EXPECT_EQ(unread->signal, SIGPIPE);
+    EXPECT_EQ(unread->out, "");
 }
 
 }  // namespace

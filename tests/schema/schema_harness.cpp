@@ -1,12 +1,9 @@
 #include "schema/schema_harness.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "process/child_process.h"
+#include "support/temp_dir.h"
 
 namespace vl::testing {
 
@@ -26,33 +23,6 @@ std::optional<fs::path> schema_path() {
     return std::nullopt;
 }
 
-// A file of the bodies, one a line, removed when the check is done.
-class BodiesFile {
-  public:
-    explicit BodiesFile(const std::vector<std::string>& bodies) {
-        std::string pattern = (fs::temp_directory_path() / "vl-schema-XXXXXX").string();
-        const int fd = ::mkstemp(pattern.data());
-        if (fd < 0) return;
-        ::close(fd);
-        path_ = pattern;
-        std::ofstream out(path_, std::ios::binary);
-        for (const auto& body : bodies) out << body << '\n';
-        ok_ = static_cast<bool>(out);
-    }
-    ~BodiesFile() {
-        if (!path_.empty()) fs::remove(path_);
-    }
-    BodiesFile(const BodiesFile&) = delete;
-    BodiesFile& operator=(const BodiesFile&) = delete;
-
-    bool ok() const { return ok_; }
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-    bool ok_ = false;
-};
-
 }  // namespace
 
 ::testing::AssertionResult schema_accepts(const std::vector<std::string>& bodies) {
@@ -65,10 +35,13 @@ class BodiesFile {
     if (!fs::exists(script.parent_path() / "node_modules" / "graphql" / "package.json")) {
         return ::testing::AssertionFailure() << "the graphql package is missing: run scripts/setup";
     }
-    BodiesFile file(bodies);
-    if (!file.ok()) return ::testing::AssertionFailure() << "cannot write the requests to a temporary file";
+    // The bodies, one a line, in a file removed when the check is done.
+    std::string lines;
+    for (const auto& body : bodies) lines += body + '\n';
+    const support::TempDir folder("vl-schema");
+    const fs::path file = folder.write("bodies", lines);
     const auto outcome =
-        process::run({.program = "node", .args = {script.string(), schema->string(), file.path()}});
+        process::run({.program = "node", .args = {script.string(), schema->string(), file.string()}});
     if (!outcome) {
         return ::testing::AssertionFailure()
                << (outcome.error().not_found ? "node is not on PATH: run scripts/setup"

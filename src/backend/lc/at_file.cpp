@@ -6,26 +6,13 @@
 
 #include <cerrno>
 
+#include "fileio/unique_fd.h"
 #include "unitext/code_points.h"
 #include "unitext/text.h"
 
 namespace vl::backend::lc {
 
 namespace {
-
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 records::Unavailable refusal(std::string text) {
     return records::Unavailable{std::move(text)};
@@ -71,9 +58,9 @@ Result<std::string> load_at_file(std::string_view value, ValueSource source) {
     // The checks are made on the file that was opened, never on the path
     // again: nothing can swap a link in between. O_NONBLOCK keeps a FIFO
     // from holding the open up.
-    const FileDescriptor file(
+    const fileio::UniqueFd file(
         ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.get() < 0) {
+    if (!file.valid()) {
         const int error = errno;
         struct stat link {};
         if (error == ELOOP && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
