@@ -21,7 +21,11 @@ class ScratchRegistry {
         dir_ = ::mkdtemp(pattern.data());
         path_ = (dir_ / "aliases.toml").string();
         AliasRegistry registry;
-        for (int i = 0; i < aliases; ++i) registry["a" + std::to_string(i)] = {"issue", "list"};
+        for (int i = 0; i < aliases; ++i) {
+            // Appended: g++ 12 takes `"a" + std::to_string(i)` for an
+            // overlapping copy (a false -Wrestrict).
+            registry[std::string("a").append(std::to_string(i))] = {"issue", "list"};
+        }
         if (!vl::forgiving::save_aliases_to(path_, registry)) std::abort();
     }
     ~ScratchRegistry() { fs::remove_all(dir_); }

@@ -2,19 +2,54 @@
 # sanitizer build. The project needs g++, so the targets are built with it
 # and linked to clang's libFuzzer runtime; tests/fuzz/coverage_counters.cpp
 # gives libFuzzer coverage feedback from g++'s block tracing.
-set(VL_FUZZER_RUNTIME /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a
-    CACHE FILEPATH "libFuzzer runtime library")
+set(VL_FUZZER_RUNTIME "" CACHE FILEPATH "libFuzzer runtime library (found by asking clang when empty)")
 set(VL_FUZZ_SECONDS 15 CACHE STRING "How long each fuzz test runs")
 
-if(VL_SANITIZE AND EXISTS ${VL_FUZZER_RUNTIME})
+if(VL_SANITIZE)
+  # Asked of clang at each configure rather than written down, so that a new
+  # clang's runtime is found where that clang keeps it.
+  set(fuzzer_runtime_source ${VL_FUZZER_RUNTIME})
+  if(NOT fuzzer_runtime_source)
+    find_program(VL_CLANG NAMES clang clang-14 DOC "clang, asked where its libFuzzer runtime is")
+    if(VL_CLANG)
+      execute_process(COMMAND ${VL_CLANG} -print-file-name=libclang_rt.fuzzer-${CMAKE_SYSTEM_PROCESSOR}.a
+                      OUTPUT_VARIABLE fuzzer_runtime_source OUTPUT_STRIP_TRAILING_WHITESPACE)
+    endif()
+  endif()
+  # clang answers with the bare file name when it has no such file. A
+  # sanitizer build without its fuzz tests would pass while testing less.
+  if(NOT IS_ABSOLUTE "${fuzzer_runtime_source}" OR NOT EXISTS "${fuzzer_runtime_source}")
+    message(FATAL_ERROR "The sanitizer build runs the fuzz tests and needs clang's libFuzzer runtime "
+                        "(libclang_rt.fuzzer-${CMAKE_SYSTEM_PROCESSOR}.a), which was not found "
+                        "(clang: '${VL_CLANG}', asked: '${fuzzer_runtime_source}'). "
+                        "scripts/setup installs it; or name it with -DVL_FUZZER_RUNTIME=<path>.")
+  endif()
+  message(STATUS "libFuzzer runtime: ${fuzzer_runtime_source}")
+
   set(fuzz_dir ${CMAKE_CURRENT_SOURCE_DIR}/fuzz)
   # The runtime's own __sanitizer_cov_trace_pc only reports the tracing as
   # outdated and exits; a weakened copy lets coverage_counters.cpp take over.
   set(fuzzer_runtime ${CMAKE_CURRENT_BINARY_DIR}/libfuzzer_gcc.a)
   add_custom_command(OUTPUT ${fuzzer_runtime}
-                     COMMAND objcopy --weaken-symbol=__sanitizer_cov_trace_pc ${VL_FUZZER_RUNTIME} ${fuzzer_runtime}
-                     DEPENDS ${VL_FUZZER_RUNTIME})
+                     COMMAND objcopy --weaken-symbol=__sanitizer_cov_trace_pc ${fuzzer_runtime_source} ${fuzzer_runtime}
+                     DEPENDS ${fuzzer_runtime_source})
   add_custom_target(vl_fuzzer_runtime DEPENDS ${fuzzer_runtime})
+  set(fuzz_compile_options -O1 -fsanitize-coverage=trace-pc,trace-cmp)
+
+  # The traced copy of a library, compiled once for every target that
+  # traces it.
+  function(vl_traced_library library)
+    set(traced ${library}_traced)
+    if(NOT TARGET ${traced})
+      get_target_property(srcs ${library} SOURCES)
+      add_library(${traced} OBJECT ${srcs})
+      target_include_directories(${traced} PRIVATE ${CMAKE_SOURCE_DIR}/libs ${CMAKE_SOURCE_DIR}/src)
+      target_compile_options(${traced} PRIVATE ${fuzz_compile_options})
+      # For the include folders and definitions of what the library uses.
+      get_target_property(library_deps ${library} INTERFACE_LINK_LIBRARIES)
+      target_link_libraries(${traced} PRIVATE ${library_deps})
+    endif()
+  endfunction()
 
   # vl_fuzz_test(<name> TRACE <libraries> [EXTRA <files>] [DICT <file>])
   # builds tests/fuzz/<name>_fuzz.cpp into <name>_fuzz and registers the
@@ -28,9 +63,9 @@ if(VL_SANITIZE AND EXISTS ${VL_FUZZER_RUNTIME})
     set(traced)
     set(deps)
     foreach(library ${A_TRACE})
-      get_target_property(srcs ${library} SOURCES)
+      vl_traced_library(${library})
       get_target_property(library_deps ${library} INTERFACE_LINK_LIBRARIES)
-      list(APPEND traced ${srcs})
+      list(APPEND traced $<TARGET_OBJECTS:${library}_traced>)
       list(APPEND deps ${library_deps})
     endforeach()
     list(REMOVE_ITEM deps ${A_TRACE})
@@ -38,7 +73,7 @@ if(VL_SANITIZE AND EXISTS ${VL_FUZZER_RUNTIME})
     set(target ${name}_fuzz)
     add_executable(${target} ${fuzz_dir}/${target}.cpp ${fuzz_dir}/coverage_counters.cpp ${traced} ${A_EXTRA})
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/libs ${CMAKE_SOURCE_DIR}/src ${fuzz_dir})
-    target_compile_options(${target} PRIVATE -O1 -fsanitize-coverage=trace-pc,trace-cmp)
+    target_compile_options(${target} PRIVATE ${fuzz_compile_options})
     add_dependencies(${target} vl_fuzzer_runtime)
     target_link_libraries(${target} PRIVATE ${fuzzer_runtime} ${deps})
 
@@ -63,6 +98,8 @@ if(VL_SANITIZE AND EXISTS ${VL_FUZZER_RUNTIME})
   # so this copy is left to do the same rather than stop every run there.
   vl_fuzz_test(registry TRACE vl_forgiving EXTRA ${fuzz_dir}/toml_impl.cpp DICT registry.dict)
   target_compile_options(registry_fuzz PRIVATE -fno-sanitize=unreachable)
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/src/forgiving/aliases_toml.cpp
+                              PROPERTIES COMPILE_OPTIONS -fno-sanitize=unreachable)
   # The issue batch lines and the outside tool's configuration file.
   vl_fuzz_test(batch TRACE vl_json vl_records DICT json.dict)
 endif()

@@ -67,6 +67,12 @@ Args arguments(const Unavailable& e) {
 
 }  // namespace
 
+BackendError::BackendError(const BackendError&) = default;
+BackendError::BackendError(BackendError&&) noexcept = default;
+BackendError& BackendError::operator=(const BackendError&) = default;
+BackendError& BackendError::operator=(BackendError&&) noexcept = default;
+BackendError::~BackendError() = default;
+
 Io Io::from_errno(int error_number) {
     return Io{fileio::error_text(error_number)};
 }

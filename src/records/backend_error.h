@@ -68,6 +68,16 @@ class BackendError {
     requires std::is_constructible_v<Variant, T&&> BackendError(T&& variant)
         : variant_(std::forward<T>(variant)) {}
 
+    // Out of line: with the variant's moves inlined into every
+    // `return std::unexpected(std::move(...))`, g++ 12 at -O2 and above
+    // loses track of which alternative is live and warns that a moved-from
+    // string may be used uninitialized, once per hand-off.
+    BackendError(const BackendError&);
+    BackendError(BackendError&&) noexcept;
+    BackendError& operator=(const BackendError&);
+    BackendError& operator=(BackendError&&) noexcept;
+    ~BackendError();
+
     const Variant& variant() const { return variant_; }
 
     template <class T>

@@ -154,38 +154,6 @@ requires kIsRecord<R> std::string list_to_compact_json(const std::vector<R>& rec
     return std::move(w).take();
 }
 
-// The per-record entry points under their established names; all of them
-// are the generic walk above.
-#define VL_RECORD_WRITERS(R, stem)                                         \
-    inline void serialize_##stem##_pretty(const R& r, PrettyWriter& w) {   \
-        write_record(r, w);                                                \
-    }                                                                      \
-    inline void serialize_##stem##_compact(const R& r, CompactWriter& w) { \
-        write_record(r, w);                                                \
-    }
-VL_RECORD_WRITERS(Team, team)
-VL_RECORD_WRITERS(User, user)
-VL_RECORD_WRITERS(Cycle, cycle)
-VL_RECORD_WRITERS(Issue, issue)
-VL_RECORD_WRITERS(Label, label)
-VL_RECORD_WRITERS(Comment, comment)
-VL_RECORD_WRITERS(Project, project)
-VL_RECORD_WRITERS(Document, document)
-VL_RECORD_WRITERS(Attachment, attachment)
-VL_RECORD_WRITERS(WorkflowState, workflow_state)
-VL_RECORD_WRITERS(IssueDetail, issue_detail)
-#undef VL_RECORD_WRITERS
-
-// The priority member shared by Issue and IssueDetail.
-inline void serialize_priority_pretty(PrettyWriter& w, std::int32_t priority) {
-    w.key("priority");
-    w.integer(priority);
-}
-inline void serialize_priority_compact(CompactWriter& w, std::int32_t priority) {
-    w.key("priority");
-    w.integer(priority);
-}
-
 // ---- generic values -----------------------------------------------------
 
 // Writes a generic value with the writers' layout and escaping; objects come

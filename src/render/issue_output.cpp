@@ -92,7 +92,7 @@ std::string render_issues(std::span<const Issue> issues, OutputFormat format) {
         case OutputFormat::Json:
             return pretty_list_line(issues);
         case OutputFormat::Ndjson:
-            return render_issues_ndjson(issues);
+            return render_ndjson(issues);
         case OutputFormat::Markdown:
             return render_issues_markdown(issues);
         case OutputFormat::JsonLd:

@@ -107,7 +107,7 @@ std::string render_comment_list(const std::vector<Comment>& comments, OutputForm
         case OutputFormat::JsonLd:
             return pretty_list_line(std::span<const Comment>(comments));
         case OutputFormat::Ndjson:
-            return render_comments_ndjson(comments);
+            return render_ndjson(std::span<const Comment>(comments));
         case OutputFormat::Markdown:
             return render_comments_markdown(comments);
     }

@@ -10,33 +10,34 @@ using namespace vl::records;
 using namespace vl::render;
 
 TEST(Ndjson, EmptyListsGiveTheEmptyText) {
-    EXPECT_EQ(render_teams_ndjson({}), "");
-    EXPECT_EQ(render_issues_ndjson({}), "");
-    EXPECT_EQ(render_comments_ndjson({}), "");
-    EXPECT_EQ(render_attachments_ndjson({}), "");
+    EXPECT_EQ(render_ndjson<Team>({}), "");
+    EXPECT_EQ(render_ndjson<Issue>({}), "");
+    EXPECT_EQ(render_ndjson<Comment>({}), "");
+    EXPECT_EQ(render_ndjson<Attachment>({}), "");
 }
 
 TEST(Ndjson, EveryKindWritesOneCompactObjectPerLineInFieldOrder) {
-    EXPECT_EQ(render_teams_ndjson(std::vector<Team>{{"t1", "ENG", "Engineering"}}),
+    EXPECT_EQ(render_ndjson<Team>(std::vector<Team>{{"t1", "ENG", "Engineering"}}),
               "{\"id\":\"t1\",\"key\":\"ENG\",\"name\":\"Engineering\"}\n");
     EXPECT_EQ(
-        render_users_ndjson(std::vector<User>{{"u1", "Ann", std::nullopt, false}, {"u2", "Bo", "b@x", true}}),
+        render_ndjson<User>(std::vector<User>{{"u1", "Ann", std::nullopt, false}, {"u2", "Bo", "b@x", true}}),
         "{\"id\":\"u1\",\"name\":\"Ann\",\"email\":null,\"active\":false}\n"
         "{\"id\":\"u2\",\"name\":\"Bo\",\"email\":\"b@x\",\"active\":true}\n");
-    EXPECT_EQ(render_cycles_ndjson(std::vector<Cycle>{{"c1", "C", "ENG", "2024-01-01", std::nullopt}}),
+    EXPECT_EQ(render_ndjson<Cycle>(std::vector<Cycle>{{"c1", "C", "ENG", "2024-01-01", std::nullopt}}),
               "{\"id\":\"c1\",\"name\":\"C\",\"team_key\":\"ENG\",\"starts_at\":\"2024-01-01\",\"ends_at\":"
               "null}\n");
-    EXPECT_EQ(render_labels_ndjson(std::vector<Label>{{"l1", "Bug", std::nullopt, "ENG"}}),
+    EXPECT_EQ(render_ndjson<Label>(std::vector<Label>{{"l1", "Bug", std::nullopt, "ENG"}}),
               "{\"id\":\"l1\",\"name\":\"Bug\",\"color\":null,\"team_key\":\"ENG\"}\n");
-    EXPECT_EQ(render_documents_ndjson(std::vector<Document>{{"d1", "T", std::nullopt, "u", ""}}),
+    EXPECT_EQ(render_ndjson<Document>(std::vector<Document>{{"d1", "T", std::nullopt, "u", ""}}),
               "{\"id\":\"d1\",\"title\":\"T\",\"slug\":null,\"url\":\"u\",\"content\":\"\"}\n");
-    EXPECT_EQ(render_statuses_ndjson(std::vector<WorkflowState>{{"s1", "Todo", "unstarted", std::nullopt}}),
-              "{\"id\":\"s1\",\"name\":\"Todo\",\"type\":\"unstarted\",\"team_key\":null}\n");
-    EXPECT_EQ(render_projects_ndjson(std::vector<Project>{{"p1", "P", std::nullopt, std::nullopt, "ENG"}}),
+    EXPECT_EQ(
+        render_ndjson<WorkflowState>(std::vector<WorkflowState>{{"s1", "Todo", "unstarted", std::nullopt}}),
+        "{\"id\":\"s1\",\"name\":\"Todo\",\"type\":\"unstarted\",\"team_key\":null}\n");
+    EXPECT_EQ(render_ndjson<Project>(std::vector<Project>{{"p1", "P", std::nullopt, std::nullopt, "ENG"}}),
               "{\"id\":\"p1\",\"name\":\"P\",\"state\":null,\"url\":null,\"team_key\":\"ENG\"}\n");
-    EXPECT_EQ(render_attachments_ndjson(std::vector<Attachment>{{"a1", std::nullopt, "https://a", "i1"}}),
+    EXPECT_EQ(render_ndjson<Attachment>(std::vector<Attachment>{{"a1", std::nullopt, "https://a", "i1"}}),
               "{\"id\":\"a1\",\"title\":null,\"url\":\"https://a\",\"issue_id\":\"i1\"}\n");
-    EXPECT_EQ(render_comments_ndjson(std::vector<Comment>{{"c1", "line\none \u00e9", std::nullopt, "2024"}}),
+    EXPECT_EQ(render_ndjson<Comment>(std::vector<Comment>{{"c1", "line\none \u00e9", std::nullopt, "2024"}}),
               "{\"id\":\"c1\",\"body\":\"line\\none \u00e9\",\"user_name\":null,\"created_at\":\"2024\"}\n");
 }
 
@@ -50,7 +51,7 @@ TEST(Ndjson, IssueLinesPutPriorityBeforeUrlAndWriteEveryAbsentFieldAsNull) {
     issue.state_name = "Todo";
     Issue second = issue;
     second.id = "i2";
-    EXPECT_EQ(render_issues_ndjson(std::vector{issue, second}),
+    EXPECT_EQ(render_ndjson<Issue>(std::vector{issue, second}),
               "{\"id\":\"i1\",\"identifier\":\"ENG-1\",\"title\":\"T\",\"priority\":-1,\"url\":\"u\","
               "\"state_name\":\"Todo\",\"state_type\":null,\"assignee_name\":null,\"team_key\":null,"
               "\"description\":null,\"created_at\":null,\"updated_at\":null,\"due_date\":null}\n"
@@ -62,10 +63,10 @@ TEST(Ndjson, IssueLinesPutPriorityBeforeUrlAndWriteEveryAbsentFieldAsNull) {
 TEST(Ndjson, LinesAreProducedOnePerRecordInOrder) {
     const std::vector<Team> teams = {{"a", "A", "x"}, {"b", "B", "y"}, {"c", "C", "z"}};
     std::vector<std::string> lines;
-    for (const std::string& line : team_json_lines(teams)) lines.push_back(line);
+    for (const std::string& line : json_lines<Team>(teams)) lines.push_back(line);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[2], R"({"id":"c","key":"C","name":"z"})");
-    const std::string text = render_teams_ndjson(teams);
+    const std::string text = render_ndjson<Team>(teams);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
     EXPECT_TRUE(text.ends_with("}\n"));
 }

@@ -161,7 +161,7 @@ TEST(CommentListOutput, EveryFormat) {
     // Comment lists have no document of their own.
     EXPECT_EQ(render_comment_list(comments, OutputFormat::JsonLd),
               render_comment_list(comments, OutputFormat::Json));
-    EXPECT_EQ(render_comment_list(comments, OutputFormat::Ndjson), render_comments_ndjson(comments));
+    EXPECT_EQ(render_comment_list(comments, OutputFormat::Ndjson), render_ndjson<Comment>(comments));
     EXPECT_EQ(render_comment_list(comments, OutputFormat::Markdown),
               "1. [2024-01-01T00:00:00Z] [Ann]\n   Hi\n2. [2024-01-02T00:00:00Z] []\n   a\nb\n");
 }

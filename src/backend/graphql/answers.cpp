@@ -25,8 +25,11 @@ records::GraphqlErrors unconfirmed(const nlohmann::json* answer) {
 
 }  // namespace
 
+// The pointers are appended rather than `"/" + std::string(...)`: g++ 12
+// takes that form's inlined insert for an overlapping copy (a false
+// -Wrestrict).
 Result<void> mutation_confirmed(const nlohmann::json& data, std::string_view mutation) {
-    const nlohmann::json* answer = value_at(data, "/" + std::string(mutation));
+    const nlohmann::json* answer = value_at(data, std::string("/").append(mutation));
     const nlohmann::json* success = answer == nullptr ? nullptr : value_at(*answer, "/success");
     if (success == nullptr || *success != true) return std::unexpected(unconfirmed(answer));
     return {};
@@ -37,8 +40,8 @@ Result<nlohmann::json> mutation_node(const nlohmann::json& data, std::string_vie
     if (auto confirmed = mutation_confirmed(data, mutation); !confirmed) {
         return std::unexpected(std::move(confirmed.error()));
     }
-    const nlohmann::json* answer = value_at(data, "/" + std::string(mutation));
-    const nlohmann::json* made = value_at(*answer, "/" + std::string(node));
+    const nlohmann::json* answer = value_at(data, std::string("/").append(mutation));
+    const nlohmann::json* made = value_at(*answer, std::string("/").append(node));
     if (made == nullptr || !made->is_object()) return std::unexpected(unconfirmed(answer));
     return *made;
 }
