@@ -21,7 +21,11 @@ std::string team_list_text(int count) {
         const auto n = std::to_string(i);
         nodes.push_back({{"id", "team-" + n}, {"key", "T" + n}, {"name", "Team Zo\xC3\xAB " + n}});
     }
-    return "\n" + nlohmann::json{{"nodes", nodes}}.dump(2) + "\n";
+    // Appended: g++ 12 takes `"\n" + text` for an overlapping copy (a false
+    // -Wrestrict).
+    std::string text = "\n";
+    text.append(nlohmann::json{{"nodes", nodes}}.dump(2)).push_back('\n');
+    return text;
 }
 
 void BM_SpawnAndReap(benchmark::State& state) {
