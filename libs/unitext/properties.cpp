@@ -52,14 +52,7 @@ bool has_property(CodePoint c, Property property) {
     return in_code_space(c) && within(boundaries_of(property), c);
 }
 
-bool is_white_space(CodePoint c) {
-    // Most text is ASCII, where White_Space is TAB..CR and the space.
-    if (c >= 0 && c < 0x80) return c == ' ' || (c >= '\t' && c <= '\r');
-    return has_property(c, Property::white_space);
-}
-
-bool is_alphanumeric(CodePoint c) {
-    if (c >= 0 && c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+bool is_alphanumeric_beyond_ascii(CodePoint c) {
     if (has_property(c, Property::alphabetic)) return true;
     const Category category = general_category(c);
     return category == Category::decimal_number || category == Category::letter_number ||

@@ -58,11 +58,22 @@ Category general_category(CodePoint c);
 // False for a value outside 0..0x10FFFF.
 bool has_property(CodePoint c, Property property);
 
+// The two below are asked of every character of the texts they scan, most
+// of it ASCII: that much is answered here, where it can be inlined.
+
 // White_Space.
-bool is_white_space(CodePoint c);
+inline bool is_white_space(CodePoint c) {
+    if (c >= 0 && c < 0x80) return c == ' ' || (c >= '\t' && c <= '\r');
+    return has_property(c, Property::white_space);
+}
+
+bool is_alphanumeric_beyond_ascii(CodePoint c);
 
 // Alphabetic, or a number (Nd, Nl, No): what counts as a letter or digit in
 // a word. False for a value outside 0..0x10FFFF.
-bool is_alphanumeric(CodePoint c);
+inline bool is_alphanumeric(CodePoint c) {
+    if (c >= 0 && c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    return is_alphanumeric_beyond_ascii(c);
+}
 
 }  // namespace unicode
