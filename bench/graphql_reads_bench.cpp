@@ -70,7 +70,7 @@ BENCHMARK(BM_ListIssuesFromAnswer)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMic
 
 void BM_Render50Issues(benchmark::State& state) {
     const auto issues = mapped_issues(50);
-    const auto format = static_cast<vl::cli::OutputFormat>(state.range(0));
+    const auto format = static_cast<vl::records::OutputFormat>(state.range(0));
     for (auto _ : state) benchmark::DoNotOptimize(vl::render::render_issues(issues, format));
 }
 // Every output format, in the order of OutputFormat.

@@ -14,7 +14,7 @@ namespace {
 
 using namespace vl::records;
 using namespace vl::render;
-using vl::cli::OutputFormat;
+using vl::records::OutputFormat;
 
 std::vector<Issue> make_issues(std::size_t n) {
     std::vector<Issue> issues(n);

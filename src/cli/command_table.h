@@ -16,10 +16,14 @@
 // upper case unless the row names another.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "cli/commands.h"
@@ -341,13 +345,25 @@ VL_LEAF(Version, "version", "Show version information");
 #undef VL_LEAF
 #undef VL_GROUP
 
-// The top level in the root's order. `Shell` appears as its command-line
-// shape; the extraction turns it back into the enum.
-using TopLevel =
-    std::variant<IssueCommands, CommentCommands, ProjectCommands, TeamCommands, UserCommands, LabelCommands,
-                 CycleCommands, DocumentCommands, AttachmentCommands, StatusCommands, Init, ProfileCommands,
-                 DoctorCommands, ReplayCommands, AliasCommands, ShellChoice, ExplainCommands, ContextCommands,
-                 LearnCommands, Version>;
+// The top level in the root's order is `Commands` itself, but with the shell
+// in its command-line shape; the extraction turns it back into the enum.
+template <class Model>
+struct OnCommandLine {
+    using type = Model;
+};
+template <>
+struct OnCommandLine<Shell> {
+    using type = ShellChoice;
+};
+
+template <class Model>
+struct TopLevelOf;
+template <class... Model>
+struct TopLevelOf<std::variant<Model...>> {
+    using type = std::variant<typename OnCommandLine<Model>::type...>;
+};
+
+using TopLevel = TopLevelOf<Commands>::type;
 
 template <class T>
 concept IsGroup = requires {
@@ -362,6 +378,55 @@ constexpr std::string_view command_name() {
     } else {
         return Leaf<T>::name;
     }
+}
+
+// Calls `visit(group, name)` for every leaf command in the tree's order: the
+// group word and the leaf's own word, or an empty group for a leaf at the top.
+template <class Visit>
+constexpr void for_each_leaf(Visit&& visit) {
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (
+            [&]<class T>(std::type_identity<T>) {
+                if constexpr (IsGroup<T>) {
+                    [&]<std::size_t... J>(std::index_sequence<J...>) {
+                        (visit(Group<T>::name, Leaf<std::variant_alternative_t<J, T>>::name), ...);
+                    }(std::make_index_sequence<std::variant_size_v<T>>{});
+                } else {
+                    visit(std::string_view{}, Leaf<T>::name);
+                }
+            }(std::type_identity<std::variant_alternative_t<I, TopLevel>>{}),
+            ...);
+    }(std::make_index_sequence<std::variant_size_v<TopLevel>>{});
+}
+
+// Whether `path` ("group name", or "name" alone for a leaf at the top) is the
+// command path of that leaf.
+constexpr bool is_leaf_path(std::string_view path, std::string_view group, std::string_view name) {
+    if (group.empty()) return path == name;
+    return path.size() == group.size() + 1 + name.size() && path.starts_with(group) &&
+           path[group.size()] == ' ' && path.ends_with(name);
+}
+
+// Whether `paths`, in whatever order, are the command paths of exactly the
+// leaves of the tree, each one once.
+template <std::size_t N>
+constexpr bool names_every_leaf_once(const std::array<std::string_view, N>& paths) {
+    std::array<std::size_t, N> uses{};
+    std::size_t leaves = 0;
+    bool each_once = true;
+    for_each_leaf([&](std::string_view group, std::string_view name) {
+        ++leaves;
+        std::size_t found = 0;
+        for (std::size_t i = 0; i < N; ++i) {
+            if (is_leaf_path(paths[i], group, name)) {
+                ++found;
+                ++uses[i];
+            }
+        }
+        each_once = each_once && found == 1;
+    });
+    for (std::size_t used : uses) each_once = each_once && used == 1;
+    return each_once && leaves == N;
 }
 
 }  // namespace vl::cli::table

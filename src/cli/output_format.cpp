@@ -25,15 +25,6 @@ const std::array<std::string_view, 5>& output_format_possible_values() {
     return kOutputFormatNames;
 }
 
-std::string_view output_format_name(OutputFormat format) {
-    return kOutputFormatNames[static_cast<std::size_t>(format)];
-}
-
-std::optional<OutputFormat> output_format_at(std::size_t position) {
-    if (position >= kOutputFormatNames.size()) return std::nullopt;
-    return static_cast<OutputFormat>(position);
-}
-
 std::expected<OutputFormat, cmdline::ValueError> parse_output_format(const cmdline::Command&,
                                                                      const cmdline::Arg&,
                                                                      std::string_view word) {

@@ -1,30 +1,22 @@
-// The values of --format and how a word becomes one.
+// How a --format word becomes one of the output formats.
 #pragma once
 
 #include <array>
-#include <cstddef>
 #include <expected>
-#include <optional>
 #include <string_view>
 
 #include "cmdline/command.h"
+#include "records/output_format.h"
 
 namespace vl::cli {
 
-// Declared in the order of every list of names; the position is the value.
-enum class OutputFormat { Table, Json, Ndjson, Markdown, JsonLd };
-
-inline constexpr std::array<std::string_view, 5> kOutputFormatNames{"table", "json", "ndjson", "markdown",
-                                                                    "json-ld"};
+using records::kOutputFormatNames;
+using records::output_format_at;
+using records::output_format_name;
+using records::OutputFormat;
 
 // The five names in order, as help, errors and completion scripts show them.
 const std::array<std::string_view, 5>& output_format_possible_values();
-
-std::string_view output_format_name(OutputFormat format);
-
-// The format at a position of the list (what the parse result holds for
-// --format), or none outside it.
-std::optional<OutputFormat> output_format_at(std::size_t position);
 
 // Reads one --format word: exact, case-sensitive. An empty word is the
 // missing-value error and any other unknown word the invalid-value error,

@@ -1,5 +1,6 @@
 // The command paths the forgiving front end rewrites words into: exactly the
-// leaf commands of the command tree, in the tree's order.
+// leaf commands of the command tree (checked against the command table where
+// the paths are built), though not in the tree's order.
 #pragma once
 
 #include <array>
@@ -10,7 +11,8 @@
 namespace vl::forgiving {
 
 // The order matters: the group step takes the first path that fits, and
-// suggestions at equal distance keep it.
+// suggestions at equal distance keep it. It is its own, not the help's: issue
+// mine comes before issue batch here, and version follows replay run.
 inline constexpr std::array<std::string_view, 47> kCanonicalPaths = {
     "issue list",
     "issue get",

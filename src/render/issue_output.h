@@ -6,18 +6,18 @@
 #include <span>
 #include <string>
 
-#include "cli/output_format.h"
+#include "records/output_format.h"
 #include "records/records.h"
 
 namespace vl::render {
 
 // The whole standard-output text of an issue list. Table, json and json-ld
 // end with a line break; the NDJSON text brings its own; markdown has none.
-std::string render_issues(std::span<const records::Issue> issues, cli::OutputFormat format);
+std::string render_issues(std::span<const records::Issue> issues, records::OutputFormat format);
 
 // The whole standard-output text of one issue with its comments. The table
 // block ends without a line break, and so does markdown without comments.
-std::string render_issue_detail(const records::IssueDetail& detail, cli::OutputFormat format);
+std::string render_issue_detail(const records::IssueDetail& detail, records::OutputFormat format);
 
 // The table-format text block of one issue with its comments.
 std::string render_issue_text(const records::IssueDetail& detail);
@@ -27,8 +27,8 @@ std::string render_issue_text(const records::IssueDetail& detail);
 records::Issue issue_of(const records::IssueDetail& detail);
 
 // Write the texts above to out (standard output in the program).
-void print_issues(std::span<const records::Issue> issues, cli::OutputFormat format, std::FILE* out = stdout);
-void print_issue_detail(const records::IssueDetail& detail, cli::OutputFormat format,
+void print_issues(std::span<const records::Issue> issues, records::OutputFormat format, std::FILE* out = stdout);
+void print_issue_detail(const records::IssueDetail& detail, records::OutputFormat format,
                         std::FILE* out = stdout);
 
 }  // namespace vl::render

@@ -11,7 +11,7 @@
 
 namespace vl::render {
 
-using cli::OutputFormat;
+using records::OutputFormat;
 namespace {
 
 using namespace records;

@@ -12,7 +12,7 @@ namespace {
 
 using namespace vl::records;
 using namespace vl::render;
-using vl::cli::OutputFormat;
+using vl::records::OutputFormat;
 
 // The "@context" member of every document.
 const std::string kContextMember = vl::render::testing::linear_context_member();

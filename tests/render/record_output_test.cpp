@@ -14,7 +14,7 @@ namespace {
 
 using namespace vl::records;
 using namespace vl::render;
-using vl::cli::OutputFormat;
+using vl::records::OutputFormat;
 
 constexpr OutputFormat kAllFormats[] = {OutputFormat::Table, OutputFormat::Json, OutputFormat::Ndjson,
                                         OutputFormat::Markdown, OutputFormat::JsonLd};
