@@ -36,6 +36,19 @@ if(VL_SANITIZE)
   add_custom_target(vl_fuzzer_runtime DEPENDS ${fuzzer_runtime})
   set(fuzz_compile_options -O1 -fsanitize-coverage=trace-pc,trace-cmp)
 
+  # The harnesses share helpers across libraries, so, like the other tests,
+  # they see every library's headers; the libraries' own builds keep the layers.
+  get_directory_property(vl_targets DIRECTORY ${CMAKE_SOURCE_DIR} BUILDSYSTEM_TARGETS)
+  set(vl_include_roots)
+  foreach(library ${vl_targets})
+    if(library MATCHES "^vl_")
+      get_target_property(library_roots ${library} INTERFACE_INCLUDE_DIRECTORIES)
+      if(library_roots)
+        list(APPEND vl_include_roots ${library_roots})
+      endif()
+    endif()
+  endforeach()
+
   # The traced copy of a library, compiled once for every target that
   # traces it.
   function(vl_traced_library library)
@@ -43,7 +56,7 @@ if(VL_SANITIZE)
     if(NOT TARGET ${traced})
       get_target_property(srcs ${library} SOURCES)
       add_library(${traced} OBJECT ${srcs})
-      target_include_directories(${traced} PRIVATE ${CMAKE_SOURCE_DIR}/libs ${CMAKE_SOURCE_DIR}/src)
+      target_include_directories(${traced} PRIVATE ${vl_include_roots})
       target_compile_options(${traced} PRIVATE ${fuzz_compile_options})
       # For the include folders and definitions of what the library uses.
       get_target_property(library_deps ${library} INTERFACE_LINK_LIBRARIES)
@@ -72,7 +85,7 @@ if(VL_SANITIZE)
     list(REMOVE_DUPLICATES deps)
     set(target ${name}_fuzz)
     add_executable(${target} ${fuzz_dir}/${target}.cpp ${fuzz_dir}/coverage_counters.cpp ${traced} ${A_EXTRA})
-    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/libs ${CMAKE_SOURCE_DIR}/src ${fuzz_dir})
+    target_include_directories(${target} PRIVATE ${vl_include_roots} ${fuzz_dir})
     target_compile_options(${target} PRIVATE ${fuzz_compile_options})
     add_dependencies(${target} vl_fuzzer_runtime)
     target_link_libraries(${target} PRIVATE ${fuzzer_runtime} ${deps})
