@@ -65,7 +65,8 @@ std::string to_lower(std::string_view text) {
     for (std::size_t i = 0; i < code_points.size(); ++i) {
         const CodePoint c = code_points[i];
         // Sigma at the end of a word has a lower case of its own.
-        if (c == kCapitalSigma && cased_letter_next(code_points, i, -1) && !cased_letter_next(code_points, i, 1)) {
+        if (c == kCapitalSigma && cased_letter_next(code_points, i, -1) &&
+            !cased_letter_next(code_points, i, 1)) {
             append_code_point(out, kFinalSigma);
         } else {
             append_lower(out, c);

@@ -43,8 +43,8 @@ Category general_category(CodePoint c) {
     constexpr std::uint32_t kMask = (1u << tables::kCategoryBits) - 1;
     // The last run starting at or before c; the first run starts at 0.
     const auto runs = tables::kCategoryRuns;
-    const auto after =
-        std::upper_bound(runs.begin(), runs.end(), (static_cast<std::uint32_t>(c) << tables::kCategoryBits) | kMask);
+    const auto after = std::upper_bound(runs.begin(), runs.end(),
+                                        (static_cast<std::uint32_t>(c) << tables::kCategoryBits) | kMask);
     return static_cast<Category>(*(after - 1) & kMask);
 }
 

@@ -56,7 +56,8 @@ CommandOutput run(const cli::AliasAdd& command) {
     if (!registry) return persist_failure(registry.error());
     registry->insert_or_assign(command.alias, command.canonical);
     if (auto saved = forgiving::save_aliases(*registry); !saved) return persist_failure(saved.error());
-    return CommandOutput{records::fill_placeholders(kAdded, {command.alias + " -> " + joined(command.canonical)})};
+    return CommandOutput{
+        records::fill_placeholders(kAdded, {command.alias + " -> " + joined(command.canonical)})};
 }
 
 CommandOutput run(const cli::AliasRemove& command) {

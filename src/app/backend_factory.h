@@ -13,6 +13,6 @@ namespace vl::app {
 
 // "graphql" or "lc"; any other name fails with `Unavailable`.
 backend::Result<std::unique_ptr<backend::Backend>> make_backend(std::string_view name,
-                                                               const std::optional<std::string>& profile);
+                                                                const std::optional<std::string>& profile);
 
 }  // namespace vl::app

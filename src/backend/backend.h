@@ -83,7 +83,8 @@ class Backend {
     virtual Result<records::Issue> update_issue(const std::string& id,
                                                 const records::UpdateIssue& changes) const = 0;
     virtual Result<void> delete_issue(const std::string& id, bool archive, bool permanent) const = 0;
-    virtual Result<std::vector<records::Issue>> batch_update_issues(std::vector<IssueChange> changes) const = 0;
+    virtual Result<std::vector<records::Issue>> batch_update_issues(
+        std::vector<IssueChange> changes) const = 0;
     virtual Result<records::Comment> add_comment(const std::string& issue, const std::string& body) const = 0;
     virtual Result<std::vector<records::Team>> list_teams(const TeamListQuery& query) const = 0;
     virtual Result<records::Team> get_team(const std::string& id_or_key) const = 0;

@@ -390,13 +390,15 @@ constexpr void for_each_leaf(Visit&& visit) {
                 if constexpr (IsGroup<T>) {
                     [&]<std::size_t... J>(std::index_sequence<J...>) {
                         (visit(Group<T>::name, Leaf<std::variant_alternative_t<J, T>>::name), ...);
-                    }(std::make_index_sequence<std::variant_size_v<T>>{});
+                    }
+                    (std::make_index_sequence<std::variant_size_v<T>>{});
                 } else {
                     visit(std::string_view{}, Leaf<T>::name);
                 }
             }(std::type_identity<std::variant_alternative_t<I, TopLevel>>{}),
             ...);
-    }(std::make_index_sequence<std::variant_size_v<TopLevel>>{});
+    }
+    (std::make_index_sequence<std::variant_size_v<TopLevel>>{});
 }
 
 // Whether `path` ("group name", or "name" alone for a leaf at the top) is the

@@ -106,7 +106,8 @@ std::expected<AliasGraph, AliasGraphError> load_alias_graph() {
     if (variable != nullptr) {
         auto read = fileio::read_file(variable);
         if (!read)
-            return std::unexpected(AliasGraphError(strictjson::ReadError{fileio::error_text(read.error()), 0, 0}));
+            return std::unexpected(
+                AliasGraphError(strictjson::ReadError{fileio::error_text(read.error()), 0, 0}));
         file_text = std::move(*read);
         thesaurus_text = file_text;
     }
@@ -116,7 +117,8 @@ std::expected<AliasGraph, AliasGraphError> load_alias_graph() {
     AliasTriggers triggers;
     if (variable != nullptr) {
         // Without its trigger file a thesaurus still resolves phrases.
-        if (auto text = fileio::read_file(triggers_path_beside(variable))) triggers = read_alias_triggers(*text);
+        if (auto text = fileio::read_file(triggers_path_beside(variable)))
+            triggers = read_alias_triggers(*text);
     } else {
         triggers = read_alias_triggers(DEFAULT_ALIAS_TRIGGERS);
     }

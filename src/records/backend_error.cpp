@@ -78,8 +78,9 @@ Io Io::from_errno(int error_number) {
 }
 
 std::string BackendError::message() const {
-    return std::visit([&](const auto& e) { return fill_placeholders(kForms[variant_.index()].text, arguments(e)); },
-                      variant_);
+    return std::visit(
+        [&](const auto& e) { return fill_placeholders(kForms[variant_.index()].text, arguments(e)); },
+        variant_);
 }
 
 std::uint8_t BackendError::exit_code() const {

@@ -55,7 +55,8 @@ std::expected<std::vector<BatchItem>, BackendError> read_update_batch(std::istre
     while (std::getline(input, line)) {
         // getline stops at the LF; only a line that had one may lose its CR.
         if (!input.eof() && !line.empty() && line.back() == '\r') line.pop_back();
-        if (!unicode::is_well_formed(line)) return std::unexpected(Io{fileio::error_text(fileio::TextError::NotUtf8)});
+        if (!unicode::is_well_formed(line))
+            return std::unexpected(Io{fileio::error_text(fileio::TextError::NotUtf8)});
         if (is_blank(line)) continue;
         auto item = read_line(line);
         if (!item) return std::unexpected(std::move(item.error()));

@@ -27,7 +27,8 @@ std::string render_issue_text(const records::IssueDetail& detail);
 records::Issue issue_of(const records::IssueDetail& detail);
 
 // Write the texts above to out (standard output in the program).
-void print_issues(std::span<const records::Issue> issues, records::OutputFormat format, std::FILE* out = stdout);
+void print_issues(std::span<const records::Issue> issues, records::OutputFormat format,
+                  std::FILE* out = stdout);
 void print_issue_detail(const records::IssueDetail& detail, records::OutputFormat format,
                         std::FILE* out = stdout);
 

@@ -18,11 +18,11 @@ using AliasAction = cli::AliasCommands;
 using forgiving::AliasRegistry;
 using forgiving::load_aliases;
 
+using forgiving::testing::RegistryTest;
+using support::mode_of;
 using support::names_in;
 using support::read_file;
-using forgiving::testing::RegistryTest;
 using support::ScopedEnv;
-using support::mode_of;
 using support::write_file;
 using ::testing::MatchesRegex;
 using ::testing::StartsWith;

@@ -4,7 +4,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-
 #include "e2e/harness.h"
 #include "fakes/fake_linear_server.h"
 #include "support/files.h"

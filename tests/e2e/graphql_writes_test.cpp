@@ -15,11 +15,11 @@
 
 #include "cli/output_format.h"
 #include "e2e/harness.h"
-#include "support/files.h"
 #include "fakes/fake_lc.h"
 #include "fakes/fake_linear_server.h"
 #include "records/writer.h"
 #include "render/issue_output.h"
+#include "support/files.h"
 
 namespace vl::e2e {
 namespace {

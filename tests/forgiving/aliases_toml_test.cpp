@@ -12,14 +12,14 @@
 namespace vl::forgiving {
 namespace {
 
-using ::testing::HasSubstr;
-using ::testing::MatchesRegex;
+using support::mode_of;
 using support::names_in;
 using support::read_file;
-using testing::RegistryTest;
 using support::ScopedEnv;
-using support::mode_of;
 using support::write_file;
+using ::testing::HasSubstr;
+using ::testing::MatchesRegex;
+using testing::RegistryTest;
 namespace fs = std::filesystem;
 
 using Segments = std::vector<std::string>;

@@ -49,7 +49,9 @@ TEST(Found, StringsEscapeWhatCannotBeSeen) {
         {"\xEE\x80\x80\xF3\xB0\x80\x80", R"("\u{e000}\u{f0000}")"},  // private use
         // Bytes that are no UTF-8: one mark for each stretch that one
         // replacement character stands for.
-        {"a\xE2\x82" "b\xFF\xC3", R"("a\u{fffd}b\u{fffd}\u{fffd}")"},
+        {"a\xE2\x82"
+         "b\xFF\xC3",
+         R"("a\u{fffd}b\u{fffd}\u{fffd}")"},
         {"\xED\xA0\x80", R"("\u{fffd}\u{fffd}\u{fffd}")"},  // an encoded surrogate
     };
     for (const auto& c : cases) EXPECT_EQ(strictjson::quote_string(c.text), c.quoted) << c.quoted;

@@ -169,12 +169,13 @@ TEST(CodePoints, CountsAndCutsScalarValues) {
         {"a\U0001F600b", 3, 2, "a\U0001F600"},
         {"a\x80"
          "b\xE2\x82",
-         4, 4, "a\x80"
-               "b\xE2\x82"},
+         4, 4,
+         "a\x80"
+         "b\xE2\x82"},
         {"\xE2\x82"
          "b",
          2, 1, "\xE2\x82"},
-        {"\xC0\xAF", 2, 1, "\xC0"},            // an overlong form: two stretches
+        {"\xC0\xAF", 2, 1, "\xC0"},  // an overlong form: two stretches
         {"\xF0\x9F\x98\xF0\x9F\x98\x80", 2, 1, "\xF0\x9F\x98"},
     };
     for (const auto& c : cases) {

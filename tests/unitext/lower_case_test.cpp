@@ -20,8 +20,8 @@ std::string icu_lower(std::string_view text) {
     u_strFromUTF8(source.data(), static_cast<int32_t>(source.size()), &length, text.data(),
                   static_cast<int32_t>(text.size()), &error);
     std::vector<UChar> lowered(static_cast<std::size_t>(length) * 3 + 16);
-    const int32_t lowered_length = u_strToLower(lowered.data(), static_cast<int32_t>(lowered.size()),
-                                                source.data(), length, "", &error);
+    const int32_t lowered_length =
+        u_strToLower(lowered.data(), static_cast<int32_t>(lowered.size()), source.data(), length, "", &error);
     std::string out(static_cast<std::size_t>(lowered_length) * 3, '\0');
     int32_t out_length = 0;
     u_strToUTF8(out.data(), static_cast<int32_t>(out.size()), &out_length, lowered.data(), lowered_length,

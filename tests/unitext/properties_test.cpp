@@ -40,15 +40,16 @@ TEST(Properties, EveryCodePointAgreesWithIcu) {
     for (CodePoint c = 0; c <= 0x10FFFF; ++c) {
         std::string differs;
         if (static_cast<int>(general_category(c)) != u_charType(c)) {
-            differs += " category " + std::to_string(static_cast<int>(general_category(c))) + " where ICU has " +
-                       std::to_string(u_charType(c));
+            differs += " category " + std::to_string(static_cast<int>(general_category(c))) +
+                       " where ICU has " + std::to_string(u_charType(c));
         }
         for (const auto& [ours, icus] : kProperties) {
             if (has_property(c, ours) != (u_hasBinaryProperty(c, icus) != 0)) {
                 differs += std::string(" property ") + u_getPropertyName(icus, U_LONG_PROPERTY_NAME);
             }
         }
-        if (is_white_space(c) != (u_hasBinaryProperty(c, UCHAR_WHITE_SPACE) != 0)) differs += " is_white_space";
+        if (is_white_space(c) != (u_hasBinaryProperty(c, UCHAR_WHITE_SPACE) != 0))
+            differs += " is_white_space";
         if (is_alphanumeric(c) != icu_alphanumeric(c)) differs += " is_alphanumeric";
         if (!differs.empty() && ++differences <= 10) ADD_FAILURE() << hex(c) << ":" << differs;
     }

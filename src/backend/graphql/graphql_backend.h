@@ -37,7 +37,8 @@ class GraphqlBackend final : public Backend {
     Result<std::vector<records::Issue>> list_issues(const IssueListQuery& query) const override;
     Result<records::IssueDetail> get_issue(const std::string& id) const override;
     Result<records::Issue> create_issue(const NewIssue& issue) const override;
-    Result<records::Issue> update_issue(const std::string& id, const records::UpdateIssue& changes) const override;
+    Result<records::Issue> update_issue(const std::string& id,
+                                        const records::UpdateIssue& changes) const override;
     Result<void> delete_issue(const std::string& id, bool archive, bool permanent) const override;
     Result<std::vector<records::Issue>> batch_update_issues(std::vector<IssueChange> changes) const override;
     Result<records::Comment> add_comment(const std::string& issue, const std::string& body) const override;
@@ -46,7 +47,8 @@ class GraphqlBackend final : public Backend {
     Result<std::vector<records::Project>> list_projects(const ProjectListQuery& query) const override;
     Result<records::Project> get_project(const std::string& id_or_name) const override;
     Result<records::Project> create_project(const NewProject& project) const override;
-    Result<records::Project> update_project(const std::string& id, const ProjectChanges& changes) const override;
+    Result<records::Project> update_project(const std::string& id,
+                                            const ProjectChanges& changes) const override;
     Result<std::vector<records::User>> list_users(const UserListQuery& query) const override;
     Result<records::User> get_user(const std::string& user) const override;
     Result<std::vector<records::Label>> list_labels(const LabelListQuery& query) const override;
@@ -58,7 +60,8 @@ class GraphqlBackend final : public Backend {
     Result<records::Attachment> add_attachment(const NewAttachment& attachment) const override;
     Result<void> delete_attachment(const std::string& id) const override;
     Result<std::vector<records::WorkflowState>> list_statuses(const StatusListQuery& query) const override;
-    Result<records::WorkflowState> get_status(const std::string& id_or_name, const OptText& team) const override;
+    Result<records::WorkflowState> get_status(const std::string& id_or_name,
+                                              const OptText& team) const override;
     Result<std::vector<DoctorCheck>> doctor() const override;
 
   private:
