@@ -93,7 +93,7 @@ Result<std::vector<records::Issue>> GraphqlBackend::list_issues(const IssueListQ
     if (query.team) filter["team"] = {{"key", {{"eq", *query.team}}}};
     if (query.assignee) {
         auto id = resolve_user_id(*query.assignee);
-        if (!id) return std::unexpected(std::move(id.error()));
+        if (!id) return std::unexpected(id.error());
         filter["assignee"] = *id ? Json{{"id", {{"eq", **id}}}} : Json{{"name", {{"eq", *query.assignee}}}};
     }
     Json state = Json::object();

@@ -88,7 +88,7 @@ Result<void> put_assignee(const GraphqlBackend& backend, json& input, const reco
         return {};
     }
     auto id = backend.resolve_user_id(*assignee);
-    if (!id) return std::unexpected(std::move(id.error()));
+    if (!id) return std::unexpected(id.error());
     if (!*id) {
         return std::unexpected(Unavailable{
             "assignee '" + *assignee + "' is not a UUID or resolvable email/'me'; pass a Linear user id or " +
@@ -128,7 +128,7 @@ Result<void> put_estimate(json& input, std::optional<double> estimate) {
 Result<records::Issue> GraphqlBackend::create_issue(const NewIssue& issue) const {
     json input = json::object();
     auto team_id = resolve_team_id(issue.team);
-    if (!team_id) return std::unexpected(std::move(team_id.error()));
+    if (!team_id) return std::unexpected(team_id.error());
     input["teamId"] = *team_id;
 
     input["title"] = issue.title;
@@ -195,7 +195,7 @@ Result<void> GraphqlBackend::delete_issue(const std::string& id, bool, bool perm
                                        std::string(kUseLc)));
     }
     auto data = graphql_request(*this, kIssueDelete, json{{"id", id}});
-    if (!data) return std::unexpected(std::move(data.error()));
+    if (!data) return std::unexpected(data.error());
     return mutation_confirmed(*data, "issueDelete");
 }
 
@@ -207,7 +207,7 @@ Result<std::vector<records::Issue>> GraphqlBackend::batch_update_issues(
     updated.reserve(changes.size());
     for (const auto& [id, change] : changes) {
         auto issue = update_issue(id, change);
-        if (!issue) return std::unexpected(std::move(issue.error()));
+        if (!issue) return std::unexpected(issue.error());
         updated.push_back(*std::move(issue));
     }
     return updated;

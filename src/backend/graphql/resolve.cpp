@@ -43,12 +43,12 @@ bool is_uuid(std::string_view text) {
 Result<std::optional<std::string>> GraphqlBackend::resolve_user_id(const std::string& user) const {
     if (is_me(user)) {
         auto data = graphql_request(*this, kViewerId, nlohmann::json::object());
-        if (!data) return std::unexpected(std::move(data.error()));
+        if (!data) return std::unexpected(data.error());
         return text_at(*data, "/viewer/id");
     }
     if (user.find('@') != std::string::npos) {
         auto data = graphql_request(*this, kUserByEmail, nlohmann::json{{"email", user}});
-        if (!data) return std::unexpected(std::move(data.error()));
+        if (!data) return std::unexpected(data.error());
         return text_at(*data, "/users/nodes/0/id");
     }
     return std::nullopt;
@@ -57,7 +57,7 @@ Result<std::optional<std::string>> GraphqlBackend::resolve_user_id(const std::st
 Result<std::string> GraphqlBackend::resolve_team_id(const std::string& key) const {
     auto teams = list_teams(TeamListQuery{
         .query = std::nullopt, .include_archived = false, .order_by = std::nullopt, .limit = 250});
-    if (!teams) return std::unexpected(std::move(teams.error()));
+    if (!teams) return std::unexpected(teams.error());
     const auto found = std::ranges::find(*teams, key, &records::Team::key);
     if (found == teams->end()) return std::unexpected(records::Unavailable{"team key not found: " + key});
     return found->id;

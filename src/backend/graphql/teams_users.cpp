@@ -65,7 +65,7 @@ Result<records::Team> GraphqlBackend::get_team(const std::string& id_or_key) con
                               &records::forgiving_team);
     }
     auto data = graphql_request(*this, kGetTeamByKey, Json{{"filter", {{"key", {{"eq", id_or_key}}}}}});
-    if (!data) return std::unexpected(std::move(data.error()));
+    if (!data) return std::unexpected(data.error());
     const auto* nodes = array_at(*data, "/teams/nodes");
     if (nodes == nullptr || nodes->empty()) return std::unexpected(records::NotFound{id_or_key});
     return records::forgiving_team(nodes->front());
@@ -85,13 +85,13 @@ Result<records::User> GraphqlBackend::get_user(const std::string& user) const {
         id = user;
     } else {
         auto resolved = resolve_user_id(user);
-        if (!resolved) return std::unexpected(std::move(resolved.error()));
+        if (!resolved) return std::unexpected(resolved.error());
         id = std::move(*resolved);
     }
     if (!id) {
         auto listed = list_users(
             UserListQuery{.query = user, .active = false, .include_archived = false, .limit = 250});
-        if (!listed) return std::unexpected(std::move(listed.error()));
+        if (!listed) return std::unexpected(listed.error());
         const auto match = std::ranges::find_if(
             *listed, [&](const records::User& u) { return u.name == user || (u.email && *u.email == user); });
         if (match == listed->end()) return std::unexpected(records::NotFound{user});

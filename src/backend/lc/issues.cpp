@@ -208,16 +208,16 @@ namespace {
 Result<OptText> description_of(const OptText& description, ValueSource source) {
     if (!description) return OptText{};
     auto loaded = load_at_file(*description, source);
-    if (!loaded) return std::unexpected(std::move(loaded.error()));
+    if (!loaded) return std::unexpected(loaded.error());
     return OptText{std::move(*loaded)};
 }
 
 Result<Issue> update(const LcBackend& lc, const std::string& id, const UpdateIssue& changes,
                      ValueSource source) {
     auto description = description_of(changes.description, source);
-    if (!description) return std::unexpected(std::move(description.error()));
+    if (!description) return std::unexpected(description.error());
     auto answer = run_lc(lc, update_issue_words(id, changes, *description));
-    if (!answer) return std::unexpected(std::move(answer.error()));
+    if (!answer) return std::unexpected(answer.error());
     return updated_issue(*answer, id);
 }
 
@@ -225,7 +225,7 @@ Result<Issue> update(const LcBackend& lc, const std::string& id, const UpdateIss
 
 Result<std::vector<Issue>> LcBackend::list_issues(const IssueListQuery& query) const {
     auto answer = run_lc(*this, list_issues_words(query));
-    if (!answer) return std::unexpected(std::move(answer.error()));
+    if (!answer) return std::unexpected(answer.error());
     std::vector<Issue> issues;
     for (auto& node : list_nodes(std::move(*answer))) issues.push_back(issue_from_lc_value(std::move(node)));
     return issues;
@@ -233,12 +233,12 @@ Result<std::vector<Issue>> LcBackend::list_issues(const IssueListQuery& query) c
 
 Result<IssueDetail> LcBackend::get_issue(const std::string& id) const {
     auto answer = run_lc(*this, {"issue", "get", id});
-    if (!answer) return std::unexpected(std::move(answer.error()));
+    if (!answer) return std::unexpected(answer.error());
     IssueDetail detail = issue_detail_from_lc_value(std::move(*answer), id);
     // The comments always come from a run of their own, even when the issue
     // answer held some.
     auto comments = run_lc(*this, {"comment", "list", id});
-    if (!comments) return std::unexpected(std::move(comments.error()));
+    if (!comments) return std::unexpected(comments.error());
     detail.comments.clear();
     for (const auto& node : list_nodes(std::move(*comments)))
         detail.comments.push_back(comment_from_lc_value(node));
@@ -247,9 +247,9 @@ Result<IssueDetail> LcBackend::get_issue(const std::string& id) const {
 
 Result<Issue> LcBackend::create_issue(const NewIssue& issue) const {
     auto description = description_of(issue.description, ValueSource::CommandLine);
-    if (!description) return std::unexpected(std::move(description.error()));
+    if (!description) return std::unexpected(description.error());
     auto answer = run_lc(*this, create_issue_words(issue, *description));
-    if (!answer) return std::unexpected(std::move(answer.error()));
+    if (!answer) return std::unexpected(answer.error());
     return created_issue(*answer, issue);
 }
 
@@ -261,7 +261,7 @@ Result<void> LcBackend::delete_issue(const std::string& id, bool archive, bool p
     // The answer says nothing we keep, but it must still be one JSON value:
     // an empty one means lc did not confirm the deletion.
     auto answer = run_lc(*this, delete_issue_words(id, archive, permanent));
-    if (!answer) return std::unexpected(std::move(answer.error()));
+    if (!answer) return std::unexpected(answer.error());
     return {};
 }
 
@@ -272,7 +272,7 @@ Result<std::vector<Issue>> LcBackend::batch_update_issues(std::vector<IssueChang
     std::vector<Issue> issues;
     for (const auto& [id, change] : changes) {
         auto issue = update(*this, id, change, ValueSource::StandardInput);
-        if (!issue) return std::unexpected(std::move(issue.error()));
+        if (!issue) return std::unexpected(issue.error());
         issues.push_back(std::move(*issue));
     }
     return issues;

@@ -63,7 +63,7 @@ auto run_lc_record(const LcBackend& backend, std::vector<std::string> words, Str
                    Forgiving forgiving)
     -> Result<decltype(read_record(nlohmann::json(), strict, forgiving))> {
     auto value = run_lc(backend, std::move(words));
-    if (!value) return std::unexpected(std::move(value.error()));
+    if (!value) return std::unexpected(value.error());
     return read_record(*value, strict, forgiving);
 }
 
@@ -73,7 +73,7 @@ auto run_lc_records(const LcBackend& backend, std::vector<std::string> words, St
                     Forgiving forgiving)
     -> Result<decltype(read_records(nlohmann::json(), strict, forgiving))> {
     auto value = run_lc(backend, std::move(words));
-    if (!value) return std::unexpected(std::move(value.error()));
+    if (!value) return std::unexpected(value.error());
     return read_records(*std::move(value), strict, forgiving);
 }
 

@@ -19,9 +19,9 @@ std::string top_level_text(const nlohmann::json& value, const char* key) {
 
 Result<records::Comment> LcBackend::add_comment(const std::string& issue, const std::string& body) const {
     auto text = load_at_file(body);
-    if (!text) return std::unexpected(std::move(text.error()));
+    if (!text) return std::unexpected(text.error());
     auto value = run_lc(*this, {"comment", "add", issue, "--body", *text});
-    if (!value) return std::unexpected(std::move(value.error()));
+    if (!value) return std::unexpected(value.error());
     // The body is the one that was sent, whatever lc echoes back.
     return records::Comment{top_level_text(*value, "id"), *std::move(text), std::nullopt,
                             top_level_text(*value, "createdAt")};
@@ -75,7 +75,7 @@ Result<records::Attachment> LcBackend::add_attachment(const NewAttachment& attac
 Result<void> LcBackend::delete_attachment(const std::string& id) const {
     // The answer must still be one JSON value; what it holds is not used.
     auto value = run_lc(*this, {"attachment", "delete", id});
-    if (!value) return std::unexpected(std::move(value.error()));
+    if (!value) return std::unexpected(value.error());
     return {};
 }
 
@@ -103,7 +103,7 @@ Result<records::WorkflowState> LcBackend::get_status(const std::string& id_or_na
 
 Result<std::vector<DoctorCheck>> LcBackend::doctor() const {
     auto outcome = run_lc_command(lc_command(*this, {"doctor"}));
-    if (!outcome) return std::unexpected(std::move(outcome.error()));
+    if (!outcome) return std::unexpected(outcome.error());
     const bool ok = outcome->succeeded();
     return std::vector<DoctorCheck>{{"lc doctor", lc_text(ok ? outcome->out : outcome->err), ok}};
 }

@@ -31,7 +31,7 @@ Result<nlohmann::json> run_lc(const LcBackend& backend, std::vector<std::string>
     process::Command command = lc_command(backend, std::move(words));
     command.args.emplace_back("--json");
     auto outcome = run_lc_command(command);
-    if (!outcome) return std::unexpected(std::move(outcome.error()));
+    if (!outcome) return std::unexpected(outcome.error());
     if (!outcome->succeeded()) {
         return std::unexpected(records::LcFailed{lc_text(outcome->err), outcome->exit_code.value_or(-1)});
     }
