@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "json/text_reader.h"
 #include "records/record_shapes.h"
 #include "records/strict_reader.h"
 #include "records/writer.h"
+#include "strictjson/text_reader.h"
 
 namespace {
 

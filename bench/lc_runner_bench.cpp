@@ -29,17 +29,17 @@ std::string team_list_text(int count) {
 }
 
 void BM_SpawnAndReap(benchmark::State& state) {
-    const vl::process::Command command{.program = "true"};
-    for (auto _ : state) benchmark::DoNotOptimize(vl::process::run(command));
+    const process::Command command{.program = "true"};
+    for (auto _ : state) benchmark::DoNotOptimize(process::run(command));
 }
 BENCHMARK(BM_SpawnAndReap)->Unit(benchmark::kMicrosecond);
 
 void BM_DrainBothPipes(benchmark::State& state) {
     const std::string bytes = std::to_string(state.range(0));
-    const vl::process::Command command{
+    const process::Command command{
         .program = "sh",
         .args = {"-c", "head -c " + bytes + " /dev/zero & head -c " + bytes + " /dev/zero >&2"}};
-    for (auto _ : state) benchmark::DoNotOptimize(vl::process::run(command));
+    for (auto _ : state) benchmark::DoNotOptimize(process::run(command));
     state.SetBytesProcessed(state.iterations() * state.range(0) * 2);
 }
 BENCHMARK(BM_DrainBothPipes)->Arg(1 << 20)->Unit(benchmark::kMillisecond);

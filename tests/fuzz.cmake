@@ -102,7 +102,7 @@ if(VL_SANITIZE)
   endfunction()
 
   # The strict JSON readers.
-  vl_fuzz_test(json TRACE vl_json vl_records DICT json.dict)
+  vl_fuzz_test(json TRACE vl_strictjson vl_records DICT json.dict)
   # The forgiving parse over the built-in alias graph.
   vl_fuzz_test(forgiving TRACE vl_forgiving vl_rolegraph DICT forgiving.dict)
   # The alias registry file, with the TOML reader's own code traced too.
@@ -114,5 +114,5 @@ if(VL_SANITIZE)
   set_source_files_properties(${CMAKE_SOURCE_DIR}/src/forgiving/aliases_toml.cpp
                               PROPERTIES COMPILE_OPTIONS -fno-sanitize=unreachable)
   # The issue batch lines and the outside tool's configuration file.
-  vl_fuzz_test(batch TRACE vl_json vl_records DICT json.dict)
+  vl_fuzz_test(batch TRACE vl_strictjson vl_records DICT json.dict)
 endif()

@@ -234,7 +234,7 @@ Parser::Step Parser::short_option(State& st, std::string_view word) {
     ++st.words;
     for (std::size_t j = 0; j < letters.size(); ++j) {
         const Found found = lookup_short(st, letters[j]);
-        if (!found) return unexpected_short(st, unicode::first_scalars(letters.substr(j), 1));
+        if (!found) return unexpected_short(st, unitext::first_scalars(letters.substr(j), 1));
         const std::string_view rest = letters.substr(j + 1);
         const bool is_flag = found.arg == nullptr || !found.arg->takes_value();
         if (is_flag && rest.starts_with('=')) {
@@ -375,7 +375,7 @@ ExitRequest Parser::pending_option_meets_option(const State& st, std::string_vie
         return unexpected_long(st, name);
     }
     if (lookup_short(st, word[1])) return missing_value(st, *st.pending);
-    return unexpected_short(st, unicode::first_scalars(word.substr(1), 1));
+    return unexpected_short(st, unitext::first_scalars(word.substr(1), 1));
 }
 
 Found Parser::lookup_long(const State& st, std::string_view name) const {

@@ -19,8 +19,8 @@ std::string join(const std::vector<std::string>& items, std::string_view separat
 }
 
 double jaro(std::string_view a_text, std::string_view b_text) {
-    const std::u32string a = unicode::decode_lossy(a_text);
-    const std::u32string b = unicode::decode_lossy(b_text);
+    const std::u32string a = unitext::decode_lossy(a_text);
+    const std::u32string b = unitext::decode_lossy(b_text);
     if (a.empty() && b.empty()) return 1.0;
     if (a.empty() || b.empty()) return 0.0;
     const std::size_t range = std::max(a.size(), b.size()) / 2 > 0 ? std::max(a.size(), b.size()) / 2 - 1 : 0;

@@ -106,7 +106,7 @@ std::expected<Value, ValueError> ValueParser::parse(const Command& command, cons
                                                     std::string_view word) const {
     switch (kind_) {
         case Kind::Text:
-            if (!unicode::is_well_formed(word))
+            if (!unitext::is_well_formed(word))
                 return std::unexpected(ValueError{ValueError::Kind::InvalidUtf8, {}, {}, {}});
             return Value{std::string(word)};
         case Kind::Integer: {

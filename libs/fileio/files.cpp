@@ -150,7 +150,7 @@ std::expected<std::string, std::error_code> read_file(const fs::path& path) {
 std::expected<std::string, std::error_code> read_text_file(const fs::path& path) {
     auto text = read_file(path);
     if (!text) return text;
-    if (!unicode::is_well_formed(*text)) return std::unexpected(make_error_code(TextError::NotUtf8));
+    if (!unitext::is_well_formed(*text)) return std::unexpected(make_error_code(TextError::NotUtf8));
     return text;
 }
 

@@ -15,7 +15,7 @@
 
 extern char** environ;
 
-namespace vl::process {
+namespace process {
 
 namespace {
 
@@ -246,4 +246,4 @@ std::expected<Outcome, SpawnError> run(const Command& command, OutputChannel out
     return outcome;
 }
 
-}  // namespace vl::process
+}  // namespace process

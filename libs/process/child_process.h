@@ -12,7 +12,7 @@
 
 #include "fileio/unique_fd.h"
 
-namespace vl::process {
+namespace process {
 
 enum class Stdin {
     Null,     // the child reads end of file at once
@@ -90,4 +90,4 @@ struct OutputChannel {
 // time it returns.
 std::expected<Outcome, SpawnError> run(const Command& command, OutputChannel output);
 
-}  // namespace vl::process
+}  // namespace process

@@ -30,7 +30,7 @@ template <typename F>
 void for_each_char(std::string_view text, F&& on_char) {
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t begin = i;
-        const unicode::CodePoint c = unicode::next_code_point(text, i);
+        const unitext::CodePoint c = unitext::next_code_point(text, i);
         on_char(c, begin, i);
     }
 }
@@ -39,8 +39,8 @@ void for_each_char(std::string_view text, F&& on_char) {
 std::string_view trim_to_alphanumeric(std::string_view word) {
     std::size_t first = word.size();
     std::size_t last = 0;
-    for_each_char(word, [&](unicode::CodePoint c, std::size_t begin, std::size_t end) {
-        if (!unicode::is_alphanumeric(c)) return;
+    for_each_char(word, [&](unitext::CodePoint c, std::size_t begin, std::size_t end) {
+        if (!unitext::is_alphanumeric(c)) return;
         first = std::min(first, begin);
         last = end;
     });
@@ -67,8 +67,8 @@ void TfidfScorer::split_tokens(std::string_view folded, std::vector<std::string_
         const std::string_view token = trim_to_alphanumeric(word);
         if (!token.empty()) out.push_back(token);
     };
-    for_each_char(folded, [&](unicode::CodePoint c, std::size_t begin, std::size_t) {
-        if (unicode::is_white_space(c)) {
+    for_each_char(folded, [&](unitext::CodePoint c, std::size_t begin, std::size_t) {
+        if (unitext::is_white_space(c)) {
             if (in_word) take(folded.substr(word_begin, begin - word_begin));
             in_word = false;
         } else if (!in_word) {

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-namespace unicode {
+namespace unitext {
 
 namespace {
 
@@ -127,4 +127,4 @@ void append_code_point(std::string& out, CodePoint c) {
     }
 }
 
-}  // namespace unicode
+}  // namespace unitext

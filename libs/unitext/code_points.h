@@ -11,7 +11,7 @@
 
 #include "unitext/properties.h"
 
-namespace unicode {
+namespace unitext {
 
 // Whether `byte` continues a multi-byte sequence (ICU's U8_IS_TRAIL).
 constexpr bool is_trail_byte(char byte) {
@@ -58,4 +58,4 @@ void append_code_point(std::string& out, CodePoint c);
 // gives kIllFormed on it.
 bool is_well_formed(std::string_view text);
 
-}  // namespace unicode
+}  // namespace unitext

@@ -7,7 +7,7 @@
 #include "unitext/properties.h"
 #include "unitext/tables.h"
 
-namespace unicode {
+namespace unitext {
 
 namespace {
 
@@ -75,4 +75,4 @@ std::string to_lower(std::string_view text) {
     return out;
 }
 
-}  // namespace unicode
+}  // namespace unitext

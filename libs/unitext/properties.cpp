@@ -5,7 +5,7 @@
 
 #include "unitext/tables.h"
 
-namespace unicode {
+namespace unitext {
 
 namespace {
 
@@ -59,4 +59,4 @@ bool is_alphanumeric_beyond_ascii(CodePoint c) {
            category == Category::other_number;
 }
 
-}  // namespace unicode
+}  // namespace unitext

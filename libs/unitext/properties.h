@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace unicode {
+namespace unitext {
 
 // A code point as ICU's UChar32 holds one; negative stands for none.
 using CodePoint = std::int32_t;
@@ -76,4 +76,4 @@ inline bool is_alphanumeric(CodePoint c) {
     return is_alphanumeric_beyond_ascii(c);
 }
 
-}  // namespace unicode
+}  // namespace unitext

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-namespace unicode::tables {
+namespace unitext::tables {
 
 // General category, one entry a run of code points sharing it, ascending:
 // (first code point << kCategoryBits) | category.
@@ -40,4 +40,4 @@ struct LowerExpansion {
 };
 extern const std::span<const LowerExpansion> kLowerExpansions;
 
-}  // namespace unicode::tables
+}  // namespace unitext::tables

@@ -5,7 +5,7 @@
 #include "unitext/code_points.h"
 #include "unitext/properties.h"
 
-namespace unicode {
+namespace unitext {
 
 namespace {
 
@@ -57,4 +57,4 @@ std::string_view trim_white_space(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 
-}  // namespace unicode
+}  // namespace unitext

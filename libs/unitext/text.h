@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace unicode {
+namespace unitext {
 
 // `text` with every ill-formed sequence replaced by U+FFFD, one for each
 // maximal subpart (as next_code_point steps over it); well-formed text comes
@@ -16,4 +16,4 @@ std::string to_valid_utf8(std::string_view text);
 // sequences are not white space and stay.
 std::string_view trim_white_space(std::string_view text);
 
-}  // namespace unicode
+}  // namespace unitext

@@ -74,8 +74,8 @@ CommandOutput run(const cli::AliasRemove& command) {
 
 bool is_allowed_segment(std::string_view segment) {
     for (std::size_t i = 0; i < segment.size();) {
-        const unicode::CodePoint c = unicode::next_code_point(segment, i);
-        if (c != '_' && c != '-' && !unicode::is_alphanumeric(c)) return false;
+        const unitext::CodePoint c = unitext::next_code_point(segment, i);
+        if (c != '_' && c != '-' && !unitext::is_alphanumeric(c)) return false;
     }
     return true;
 }
@@ -94,7 +94,7 @@ std::string alias_list_text(const AliasRegistry& registry) {
     // name of multi-byte characters gets more room than it needs, never less.
     std::string out;
     for (const auto* entry : entries) {
-        out += "  " + entry->first + std::string(width - unicode::scalar_count(entry->first), ' ') + "  -> ";
+        out += "  " + entry->first + std::string(width - unitext::scalar_count(entry->first), ' ') + "  -> ";
         out += joined(entry->second) + "\n";
     }
     return out;

@@ -77,7 +77,7 @@ bool takes_help_bypass(std::span<const std::string> words) {
 }
 
 std::string backend_name(std::optional<std::string_view> value) {
-    if (!value || !unicode::is_well_formed(*value)) return std::string(kDefaultBackend);
+    if (!value || !unitext::is_well_formed(*value)) return std::string(kDefaultBackend);
     return std::string(*value);
 }
 

@@ -44,9 +44,9 @@ HandlerResult attachment_upload(const cli::AttachmentUpload& command, const RunS
     }
     if (!outcome->succeeded()) {
         return std::unexpected(
-            records::Unavailable{"lc attachment upload failed: " + unicode::to_valid_utf8(outcome->err)});
+            records::Unavailable{"lc attachment upload failed: " + unitext::to_valid_utf8(outcome->err)});
     }
-    return CommandOutput{unicode::to_valid_utf8(outcome->out), "", 0};
+    return CommandOutput{unitext::to_valid_utf8(outcome->out), "", 0};
 }
 
 }  // namespace vl::app

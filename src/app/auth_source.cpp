@@ -56,7 +56,7 @@ std::expected<std::optional<std::string>, AuthSourceError> key_from_config() {
 
 std::optional<std::string> key_from_environment() {
     const char* key = std::getenv("LINEAR_API_KEY");
-    if (key == nullptr || *key == '\0' || !unicode::is_well_formed(key)) return std::nullopt;
+    if (key == nullptr || *key == '\0' || !unitext::is_well_formed(key)) return std::nullopt;
     return std::string(key);
 }
 
@@ -67,7 +67,7 @@ std::optional<std::string> key_from_op() {
     op.args = {"read", std::string(kOpReference)};
     const auto ran = process::run(op);
     if (!ran || !ran->succeeded()) return std::nullopt;
-    std::string key(unicode::trim_white_space(unicode::to_valid_utf8(ran->out)));
+    std::string key(unitext::trim_white_space(unitext::to_valid_utf8(ran->out)));
     if (key.empty()) return std::nullopt;
     return key;
 }

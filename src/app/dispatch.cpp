@@ -61,7 +61,7 @@ DispatchResult run(const cli::AliasCommands& command, const Run&) {
 // nothing added: the script ends as it was generated.
 DispatchResult run(const cli::Shell& shell, const Run&) {
     const std::string script = cli::generate_completions(shell, cli::cli_command());
-    return CommandOutput{unicode::to_valid_utf8(script)};
+    return CommandOutput{unitext::to_valid_utf8(script)};
 }
 
 DispatchResult run(const cli::ContextCommands& command, const Run&) {

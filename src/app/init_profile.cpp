@@ -70,7 +70,7 @@ std::string profile_lines(const LinearctlConfig& config) {
     std::string lines;
     for (const auto& [name, profile] : config.profiles) {
         lines += "  " + name;
-        lines.append(width - std::min(width, unicode::scalar_count(name)), ' ');
+        lines.append(width - std::min(width, unitext::scalar_count(name)), ' ');
         lines += "  ";
         if (config.defaultProfile == name) lines += "[default]";
         lines += '\n';

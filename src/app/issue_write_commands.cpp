@@ -4,11 +4,11 @@
 
 #include "app/backend_call.h"
 #include "app/replay.h"
-#include "json/found.h"
 #include "records/batch.h"
 #include "render/issue_output.h"
 #include "render/json_text.h"
 #include "render/record_output.h"
+#include "strictjson/found.h"
 
 namespace vl::app {
 

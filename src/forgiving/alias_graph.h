@@ -12,10 +12,10 @@
 #include <variant>
 
 #include "forgiving/thesaurus.h"
-#include "json/read_error.h"
 #include "rolegraph/errors.h"
 #include "rolegraph/role_graph.h"
 #include "rolegraph/tfidf_scorer.h"
+#include "strictjson/read_error.h"
 
 namespace vl::forgiving {
 

@@ -43,7 +43,7 @@ std::string quoted_path(std::string_view path) {
     std::string out = "\"";
     for (std::size_t i = 0; i < path.size();) {
         const std::size_t start = i;
-        const unicode::CodePoint c = unicode::next_code_point(path, i);
+        const unitext::CodePoint c = unitext::next_code_point(path, i);
         if (c < 0) {
             for (std::size_t j = start; j < i; ++j)
                 out += hex_escape("\\x", static_cast<unsigned char>(path[j]), 2);

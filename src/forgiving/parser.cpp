@@ -127,7 +127,7 @@ std::optional<ParsedCommand> ForgivingParser::parse_group(std::span<const std::s
 std::optional<ParsedCommand> ForgivingParser::parse_graph(std::span<const std::string> words) const {
     if (!alias_graph) return std::nullopt;
     const std::optional<std::string> path =
-        alias_graph(unicode::to_valid_utf8(join(words)), min_score, dominance_ratio);
+        alias_graph(unitext::to_valid_utf8(join(words)), min_score, dominance_ratio);
     if (!path || !is_canonical(*path)) return std::nullopt;
     return ParsedCommand{split_words(*path), {}};
 }
@@ -135,7 +135,7 @@ std::optional<ParsedCommand> ForgivingParser::parse_graph(std::span<const std::s
 UnknownCommand ForgivingParser::refuse(std::span<const std::string> words) const {
     auto candidates = suggestion_candidates(words[0]);
     std::ranges::stable_sort(candidates, {}, &std::pair<std::size_t, std::string>::first);
-    UnknownCommand unknown{unicode::to_valid_utf8(join(words)), {}};
+    UnknownCommand unknown{unitext::to_valid_utf8(join(words)), {}};
     for (auto& candidate : candidates) {
         if (unknown.suggestions.size() == kMaxSuggestions) break;
         unknown.suggestions.push_back(std::move(candidate.second));
@@ -153,13 +153,13 @@ std::vector<std::vector<std::string>> ForgivingParser::paths_in_group(std::strin
 
 std::vector<std::pair<std::size_t, std::string>> ForgivingParser::suggestion_candidates(
     std::string_view word) const {
-    const std::size_t word_length = unicode::scalar_count(word);
+    const std::size_t word_length = unitext::scalar_count(word);
     std::vector<std::pair<std::size_t, std::string>> candidates;
     for (const std::string& path : canonical_paths) {
         const std::string_view first = first_word(path);
         // The distance is at least the difference in length; skipping early
         // keeps a very long word from costing a full distance per path.
-        const std::size_t first_length = unicode::scalar_count(first);
+        const std::size_t first_length = unitext::scalar_count(first);
         const std::size_t gap =
             word_length > first_length ? word_length - first_length : first_length - word_length;
         if (gap > max_distance) continue;
@@ -170,8 +170,8 @@ std::vector<std::pair<std::size_t, std::string>> ForgivingParser::suggestion_can
 }
 
 std::size_t edit_distance(std::string_view a, std::string_view b) {
-    const std::u32string left = unicode::decode_lossy(a);
-    const std::u32string right = unicode::decode_lossy(b);
+    const std::u32string left = unitext::decode_lossy(a);
+    const std::u32string right = unitext::decode_lossy(b);
     std::vector<std::size_t> previous(right.size() + 1);
     std::vector<std::size_t> current(right.size() + 1);
     for (std::size_t j = 0; j <= right.size(); ++j) previous[j] = j;

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "json/shape.h"
-#include "json/text_reader.h"
+#include "strictjson/shape.h"
+#include "strictjson/text_reader.h"
 
 namespace vl::forgiving {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "json/read_error.h"
+#include "strictjson/read_error.h"
 
 namespace vl::forgiving {
 

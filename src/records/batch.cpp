@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "fileio/files.h"
-#include "json/text_reader.h"
-#include "json/value_reader.h"
 #include "records/record_shapes.h"
+#include "strictjson/text_reader.h"
+#include "strictjson/value_reader.h"
 #include "unitext/code_points.h"
 #include "unitext/text.h"
 
@@ -16,7 +16,7 @@ namespace vl::records {
 namespace {
 
 bool is_blank(std::string_view line) {
-    return unicode::trim_white_space(line).empty();
+    return unitext::trim_white_space(line).empty();
 }
 
 std::unexpected<BackendError> refuse(std::string text) {
@@ -55,7 +55,7 @@ std::expected<std::vector<BatchItem>, BackendError> read_update_batch(std::istre
     while (std::getline(input, line)) {
         // getline stops at the LF; only a line that had one may lose its CR.
         if (!input.eof() && !line.empty() && line.back() == '\r') line.pop_back();
-        if (!unicode::is_well_formed(line))
+        if (!unitext::is_well_formed(line))
             return std::unexpected(Io{fileio::error_text(fileio::TextError::NotUtf8)});
         if (is_blank(line)) continue;
         auto item = read_line(line);

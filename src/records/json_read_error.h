@@ -1,7 +1,7 @@
 // The program's name for the strict readers' failure.
 #pragma once
 
-#include "json/read_error.h"
+#include "strictjson/read_error.h"
 
 namespace vl::records {
 using JsonReadError = strictjson::ReadError;

@@ -1,8 +1,8 @@
 #include "records/linearctl_config.h"
 
-#include "json/shape.h"
-#include "json/text_reader.h"
 #include "records/writer.h"
+#include "strictjson/shape.h"
+#include "strictjson/text_reader.h"
 
 namespace vl::records {
 

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "json/raw_value.h"
 #include "records/json_read_error.h"
 #include "records/records.h"
+#include "strictjson/raw_value.h"
 
 namespace vl::records {
 

@@ -8,8 +8,8 @@
 #include <tuple>
 #include <utility>
 
-#include "json/shape.h"
 #include "records/records.h"
+#include "strictjson/shape.h"
 
 namespace vl::records {
 

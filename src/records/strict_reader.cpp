@@ -1,8 +1,8 @@
 #include "records/strict_reader.h"
 
-#include "json/text_reader.h"
-#include "json/value_reader.h"
 #include "records/record_shapes.h"
+#include "strictjson/text_reader.h"
+#include "strictjson/value_reader.h"
 
 namespace vl::records {
 

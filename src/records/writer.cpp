@@ -4,7 +4,7 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
-#include "json/escapes.h"
+#include "strictjson/escapes.h"
 #include "unitext/code_points.h"
 
 namespace vl::records {
@@ -44,9 +44,9 @@ void append_json_string(std::string& out, std::string_view text) {
         }
         if (c >= 0x80) {
             const std::size_t start = pos;
-            if (unicode::next_code_point(text, pos) != unicode::kIllFormed) continue;
+            if (unitext::next_code_point(text, pos) != unitext::kIllFormed) continue;
             out.append(text.substr(plain_from, start - plain_from));
-            out.append(unicode::kReplacementUtf8);
+            out.append(unitext::kReplacementUtf8);
             plain_from = pos;
             continue;
         }

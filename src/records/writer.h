@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "json/raw_value.h"
 #include "records/records.h"
+#include "strictjson/raw_value.h"
 
 namespace vl::records {
 

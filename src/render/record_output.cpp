@@ -37,7 +37,7 @@ VL_LIST_KIND(Attachment, render_attachments_table, attachments_jsonld)
 #undef VL_LIST_KIND
 
 void make_valid(std::string& text) {
-    text = unicode::to_valid_utf8(text);
+    text = unitext::to_valid_utf8(text);
 }
 void make_valid(OptText& text) {
     if (text) make_valid(*text);

@@ -50,7 +50,7 @@ void append_line(std::string& out, const Table<R, N>& table, auto&& cell) {
     for (std::size_t i = 0; i < N; ++i) {
         const Column<R>& column = table.columns[i];
         std::string value = cell(column);
-        if (column.cut != kNoCut) value.resize(unicode::first_scalars(value, column.cut).size());
+        if (column.cut != kNoCut) value.resize(unitext::first_scalars(value, column.cut).size());
         if (i + 1 == N) {
             out.append(value);
         } else {

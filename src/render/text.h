@@ -8,7 +8,7 @@
 namespace vl::render {
 
 // Appends text and then spaces up to width characters (scalar values, as
-// unicode::scalar_count counts them); a text as long as the width or longer
+// unitext::scalar_count counts them); a text as long as the width or longer
 // is written whole.
 void append_padded(std::string& out, std::string_view text, std::size_t width);
 

@@ -54,7 +54,7 @@ class ShellSandbox {
         if (const char* path = std::getenv("PATH")) env.push_back(std::string("PATH=") + path);
         // A time limit also puts the shell in a process group of its own, so
         // a hung shell goes with its children.
-        const auto ran = vl::process::run({
+        const auto ran = process::run({
             .program = argv.at(0),
             .args = {argv.begin() + 1, argv.end()},
             .environment = std::move(env),

@@ -240,7 +240,7 @@ TEST(ForgivingParser, HoldsItsPromisesOnRandomWords) {
             continue;
         }
         const UnknownCommand& unknown = result.error();
-        EXPECT_TRUE(unicode::is_well_formed(unknown.input)) << shown;
+        EXPECT_TRUE(unitext::is_well_formed(unknown.input)) << shown;
         ASSERT_LE(unknown.suggestions.size(), 3u) << shown;
         std::size_t previous = 1;
         for (const std::string& path : unknown.suggestions) {

@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(std::equal(parsed->rest.begin(), parsed->rest.end(), words.end() - parsed->rest.size()));
     } else {
         const UnknownCommand& unknown = parsed.error();
-        check(unknown.input == unicode::to_valid_utf8(joined(words)));
+        check(unknown.input == unitext::to_valid_utf8(joined(words)));
         check(unknown.suggestions.size() <= 3);
         check(std::ranges::all_of(unknown.suggestions, is_path));
         check(unknown_command_lines(unknown).starts_with("error: unknown command '"));

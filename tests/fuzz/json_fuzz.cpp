@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "fuzz_input.h"
-#include "json/text_reader.h"
-#include "json/value_reader.h"
 #include "records/record_shapes.h"
 #include "records/strict_reader.h"
+#include "strictjson/text_reader.h"
+#include "strictjson/value_reader.h"
 
 namespace {
 

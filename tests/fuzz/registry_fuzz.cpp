@@ -62,9 +62,9 @@ void check_round_trip(const std::string& path, const AliasRegistry& registry) {
 
 bool all_utf8(const AliasRegistry& registry) {
     for (const auto& [name, segments] : registry) {
-        if (!unicode::is_well_formed(name)) return false;
+        if (!unitext::is_well_formed(name)) return false;
         for (const std::string& segment : segments) {
-            if (!unicode::is_well_formed(segment)) return false;
+            if (!unitext::is_well_formed(segment)) return false;
         }
     }
     return true;

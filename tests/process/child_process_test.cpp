@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace vl::process {
+namespace process {
 namespace {
 
 namespace fs = std::filesystem;
@@ -193,4 +193,4 @@ TEST(RunChild, StandardOutputCanGoToAChannelOfTheCallers) {
 }
 
 }  // namespace
-}  // namespace vl::process
+}  // namespace process

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "json/text_reader.h"
-#include "json/value_reader.h"
 #include "records/record_shapes.h"
 #include "records/writer.h"
+#include "strictjson/text_reader.h"
+#include "strictjson/value_reader.h"
 
 namespace vl::records {
 namespace {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace unicode {
+namespace unitext {
 namespace {
 
 // (code point, offset after it) for each step through `text`.
@@ -212,4 +212,4 @@ TEST(CodePoints, TrailBytesAsIcu) {
 }
 
 }  // namespace
-}  // namespace unicode
+}  // namespace unitext

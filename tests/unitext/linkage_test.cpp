@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-namespace unicode {
+namespace unitext {
 namespace {
 
 // The program's start loads no library that only some runs need, and
@@ -41,4 +41,4 @@ TEST(Linkage, ProgramNamesNoIcuLibrary) {
 }
 
 }  // namespace
-}  // namespace unicode
+}  // namespace unitext

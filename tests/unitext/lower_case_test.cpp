@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace unicode {
+namespace unitext {
 namespace {
 
 // ICU's full lower case of well-formed UTF-8 in the root locale.
@@ -99,4 +99,4 @@ TEST(LowerCase, LongTextsThatGrowAreMappedWhole) {
 }
 
 }  // namespace
-}  // namespace unicode
+}  // namespace unitext

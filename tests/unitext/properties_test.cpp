@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-namespace unicode {
+namespace unitext {
 namespace {
 
 constexpr std::array<std::pair<Property, UProperty>, 5> kProperties = {{
@@ -70,4 +70,4 @@ TEST(Properties, ValuesOutsideTheCodeSpace) {
 }
 
 }  // namespace
-}  // namespace unicode
+}  // namespace unitext

@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-namespace unicode {
+namespace unitext {
 namespace {
 
 // ICU's own lossy reading: U+FFFD for each ill-formed stretch U8_NEXT skips.
@@ -116,4 +116,4 @@ TEST(TrimWhiteSpace, EdgeCases) {
 }
 
 }  // namespace
-}  // namespace unicode
+}  // namespace unitext

@@ -18,8 +18,8 @@
 
 namespace {
 
-using unicode::Category;
-using unicode::tables::LowerRun;
+using unitext::Category;
+using unitext::tables::LowerRun;
 
 // The program's categories are ICU's, number for number.
 static_assert(static_cast<int>(Category::unassigned) == U_UNASSIGNED);
@@ -52,7 +52,7 @@ static_assert(static_cast<int>(Category::modifier_symbol) == U_MODIFIER_SYMBOL);
 static_assert(static_cast<int>(Category::other_symbol) == U_OTHER_SYMBOL);
 static_assert(static_cast<int>(Category::initial_punctuation) == U_INITIAL_PUNCTUATION);
 static_assert(static_cast<int>(Category::final_punctuation) == U_FINAL_PUNCTUATION);
-static_assert(U_CHAR_CATEGORY_COUNT <= 1 << unicode::tables::kCategoryBits);
+static_assert(U_CHAR_CATEGORY_COUNT <= 1 << unitext::tables::kCategoryBits);
 
 constexpr UChar32 kCodePointEnd = 0x110000;
 
@@ -85,7 +85,7 @@ std::vector<std::uint32_t> category_runs() {
     for (UChar32 c = 0; c < kCodePointEnd; ++c) {
         const int category = u_charType(c);
         if (category == previous) continue;
-        runs.push_back((static_cast<std::uint32_t>(c) << unicode::tables::kCategoryBits) |
+        runs.push_back((static_cast<std::uint32_t>(c) << unitext::tables::kCategoryBits) |
                        static_cast<std::uint32_t>(category));
         previous = category;
     }
@@ -123,7 +123,7 @@ std::vector<UChar32> lower_of(UChar32 c) {
 }
 
 struct Lower {
-    std::vector<unicode::tables::LowerRun> runs;
+    std::vector<unitext::tables::LowerRun> runs;
     std::vector<std::pair<UChar32, std::string>> expansions;
 };
 
@@ -179,7 +179,7 @@ std::string tables_source() {
     out << "// Written by make_tables from ICU " U_ICU_VERSION " (Unicode " U_UNICODE_VERSION
            "); do not edit.\n"
            "#include \"unitext/tables.h\"\n\n"
-           "namespace unicode::tables {\n\n";
+           "namespace unitext::tables {\n\n";
     write_numbers(out, "kCategoryRuns", category_runs());
     write_numbers(out, "kWhiteSpace", boundaries(UCHAR_WHITE_SPACE));
     write_numbers(out, "kAlphabetic", boundaries(UCHAR_ALPHABETIC));
@@ -198,7 +198,7 @@ std::string tables_source() {
         o << '{' << hex(static_cast<std::uint32_t>(e.first)) << ", " << literal(e.second) << '}';
     });
     out << "};\nconst std::span<const LowerExpansion> kLowerExpansions = kLowerExpansionsData;\n\n"
-           "}  // namespace unicode::tables\n";
+           "}  // namespace unitext::tables\n";
     return out.str();
 }
 

@@ -82,8 +82,8 @@ records::IssueDetail detail_from_node(const Json& issue, const std::string& id) 
 }
 
 bool matches_search(const records::Issue& issue, const std::string& lowered) {
-    return unicode::to_lower(issue.title).find(lowered) != std::string::npos ||
-           unicode::to_lower(issue.identifier).find(lowered) != std::string::npos;
+    return unitext::to_lower(issue.title).find(lowered) != std::string::npos ||
+           unitext::to_lower(issue.identifier).find(lowered) != std::string::npos;
 }
 
 }  // namespace
@@ -115,7 +115,7 @@ Result<std::vector<records::Issue>> GraphqlBackend::list_issues(const IssueListQ
     auto issues = request_nodes(*this, kListIssues, std::move(variables), "/issues/nodes", issue_from_node);
     if (!issues) return issues;
     if (query.search) {
-        const std::string lowered = unicode::to_lower(*query.search);
+        const std::string lowered = unitext::to_lower(*query.search);
         std::erase_if(*issues, [&](const records::Issue& issue) { return !matches_search(issue, lowered); });
     }
     if (!query.show_completed) {

@@ -50,7 +50,7 @@ Result<std::string> read_limited(int fd, std::string_view path) {
 }  // namespace
 
 Result<std::string> load_at_file(std::string_view value, ValueSource source) {
-    const std::string_view trimmed = unicode::trim_white_space(value);
+    const std::string_view trimmed = unitext::trim_white_space(value);
     if (source != ValueSource::CommandLine || !trimmed.starts_with('@')) return std::string(value);
     if (trimmed.size() == 1) return std::unexpected(refusal("@file path is empty"));
     const std::string path(trimmed.substr(1));
@@ -82,7 +82,7 @@ Result<std::string> load_at_file(std::string_view value, ValueSource source) {
     if (text->find('\0') != std::string::npos) {
         return std::unexpected(refusal("@file " + path + " contains a null byte; refusing binary input"));
     }
-    if (!unicode::is_well_formed(*text))
+    if (!unitext::is_well_formed(*text))
         return std::unexpected(refusal("@file " + path + " is not valid UTF-8"));
     return text;
 }

@@ -24,7 +24,7 @@ Result<process::Outcome> run_lc_command(const process::Command& command) {
 }
 
 std::string lc_text(std::string_view bytes) {
-    return std::string(unicode::trim_white_space(unicode::to_valid_utf8(bytes)));
+    return std::string(unitext::trim_white_space(unitext::to_valid_utf8(bytes)));
 }
 
 Result<nlohmann::json> run_lc(const LcBackend& backend, std::vector<std::string> words) {

@@ -1,9 +1,9 @@
-#include "json/value_reader.h"
+#include "strictjson/value_reader.h"
 
 #include <cassert>
 
-#include "json/fill.h"
-#include "json/found.h"
+#include "strictjson/fill.h"
+#include "strictjson/found.h"
 
 namespace strictjson {
 

@@ -1,12 +1,12 @@
-#include "json/read_error.h"
+#include "strictjson/read_error.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string_view>
 
-#include "json/text_reader.h"
-#include "json/value_reader.h"
+#include "strictjson/text_reader.h"
+#include "strictjson/value_reader.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "json/text_reader.h"
+#include "strictjson/text_reader.h"
 
 #include <gtest/gtest.h>
 

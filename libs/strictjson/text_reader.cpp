@@ -1,4 +1,4 @@
-#include "json/text_reader.h"
+#include "strictjson/text_reader.h"
 
 #include <algorithm>
 #include <array>
@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "json/escapes.h"
-#include "json/fill.h"
-#include "json/found.h"
+#include "strictjson/escapes.h"
+#include "strictjson/fill.h"
+#include "strictjson/found.h"
 #include "unitext/code_points.h"
 
 namespace strictjson {
@@ -335,7 +335,7 @@ class Reader {
         STRICTJSON_TRY(hex4(high));
         if (high >= 0xDC00 && high <= 0xDFFF) return at_here(kLoneSurrogate);
         if (high < 0xD800 || high > 0xDBFF) {
-            unicode::append_code_point(out, static_cast<unicode::CodePoint>(high));
+            unitext::append_code_point(out, static_cast<unitext::CodePoint>(high));
             return {};
         }
         for (char expected : {'\\', 'u'}) {
@@ -345,8 +345,8 @@ class Reader {
         std::uint16_t low = 0;
         STRICTJSON_TRY(hex4(low));
         if (low < 0xDC00 || low > 0xDFFF) return at_here(kLoneSurrogate);
-        unicode::append_code_point(
-            out, static_cast<unicode::CodePoint>(
+        unitext::append_code_point(
+            out, static_cast<unitext::CodePoint>(
                      ((static_cast<char32_t>(high - 0xD800) << 10) | (low - 0xDC00)) + 0x10000));
         return {};
     }
@@ -382,7 +382,7 @@ class Reader {
                 std::string_view text(segment, static_cast<std::size_t>(p_ - segment));
                 if (copied) text = scratch.append(text);
                 ++p_;
-                if (high && !unicode::is_well_formed(text)) return at_here(kInvalidUnicode);
+                if (high && !unitext::is_well_formed(text)) return at_here(kInvalidUnicode);
                 return text;
             }
             if (*p_ == '\\') {

@@ -1,4 +1,4 @@
-#include "json/found.h"
+#include "strictjson/found.h"
 
 #include <charconv>
 #include <cmath>
@@ -58,11 +58,11 @@ std::string format_float(double value) {
 
 namespace {
 
-bool shown_as_escape(unicode::CodePoint c) {
+bool shown_as_escape(unitext::CodePoint c) {
     if (c == U' ') return false;
     if (c < 0x7F && c > 0x20) return false;
-    using enum unicode::Category;
-    switch (unicode::general_category(c)) {
+    using enum unitext::Category;
+    switch (unitext::general_category(c)) {
         case control:
         case format:
         case surrogate:
@@ -73,7 +73,7 @@ bool shown_as_escape(unicode::CodePoint c) {
         case space_separator:
             return true;
         default:
-            return unicode::has_property(c, unicode::Property::grapheme_extend);
+            return unitext::has_property(c, unitext::Property::grapheme_extend);
     }
 }
 
@@ -84,7 +84,7 @@ std::string quote_string(std::string_view text) {
     out.reserve(text.size() + 2);
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t start = i;
-        const unicode::CodePoint cp = unicode::next_code_point(text, i);
+        const unitext::CodePoint cp = unitext::next_code_point(text, i);
         switch (cp) {
             case U'"':
                 out += "\\\"";
@@ -107,7 +107,7 @@ std::string quote_string(std::string_view text) {
             default:
                 break;
         }
-        if (cp == unicode::kIllFormed) {
+        if (cp == unitext::kIllFormed) {
             out += "\\u{fffd}";
         } else if (shown_as_escape(cp)) {
             char hex[16];

@@ -1,4 +1,4 @@
-#include "json/raw_value.h"
+#include "strictjson/raw_value.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "json/fill.h"
+#include "strictjson/fill.h"
 
-#include "json/found.h"
+#include "strictjson/found.h"
 
 namespace strictjson {
 

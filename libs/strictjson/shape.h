@@ -30,7 +30,7 @@
 #include <utility>
 #include <vector>
 
-#include "json/raw_value.h"
+#include "strictjson/raw_value.h"
 
 namespace strictjson {
 

@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "json/read_error.h"
-#include "json/shape.h"
+#include "strictjson/read_error.h"
+#include "strictjson/shape.h"
 
 namespace strictjson {
 

@@ -1,4 +1,4 @@
-#include "json/found.h"
+#include "strictjson/found.h"
 
 #include <gtest/gtest.h>
 

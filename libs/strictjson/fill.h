@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "json/read_error.h"
-#include "json/shape.h"
+#include "strictjson/read_error.h"
+#include "strictjson/shape.h"
 
 // Returns the failure of an expected value from the enclosing function. The
 // expected is bound by reference, so a successful one is not copied.

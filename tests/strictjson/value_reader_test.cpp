@@ -1,4 +1,4 @@
-#include "json/value_reader.h"
+#include "strictjson/value_reader.h"
 
 #include <gtest/gtest.h>
 

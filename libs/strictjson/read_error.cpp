@@ -1,4 +1,4 @@
-#include "json/read_error.h"
+#include "strictjson/read_error.h"
 
 namespace strictjson {
 
