@@ -7,7 +7,9 @@
 namespace vl::testing {
 namespace {
 
-TEST(DoctorSchema, TheViewerQuery) {
+using DoctorSchema = SchemaTest;
+
+TEST_F(DoctorSchema, TheViewerQuery) {
     ScriptedBackend s;
     s.http->answer_data({{"viewer", {{"id", "u1"}, {"name", "Ada"}}}});
     const auto checks = s.backend.doctor();

@@ -10,11 +10,13 @@
 namespace vl::testing {
 namespace {
 
+using IssueWritesSchema = SchemaTest;
+
 using nlohmann::json;
 
 constexpr const char* kUuid = kSomeUuid;
 
-TEST(IssueWritesSchema, EveryRequestOfTheWritingOperations) {
+TEST_F(IssueWritesSchema, EveryRequestOfTheWritingOperations) {
     ScriptedBackend s;
     const json teams = {{"teams", {{"nodes", {{{"id", kUuid}, {"key", "ENG"}, {"name", "E"}}}}}}};
     const json issue = {{"id", "i"}, {"identifier", "ENG-1"}};

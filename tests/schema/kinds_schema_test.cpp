@@ -9,11 +9,13 @@
 namespace vl::testing {
 namespace {
 
+using KindsSchema = SchemaTest;
+
 using nlohmann::json;
 
 constexpr const char* kUuid = kSomeUuid;
 
-TEST(KindsSchema, EveryRequestOfTheOtherKinds) {
+TEST_F(KindsSchema, EveryRequestOfTheOtherKinds) {
     ScriptedBackend s;
     const json teams = {{"teams", {{"nodes", {{{"id", kUuid}, {"key", "ENG"}, {"name", "E"}}}}}}};
     const json project = {{"id", "p1"}, {"name", "Apollo"}};

@@ -8,12 +8,14 @@
 namespace vl::testing {
 namespace {
 
+using ReadsSchema = SchemaTest;
+
 using backend::IssueListQuery;
 using nlohmann::json;
 
 constexpr const char* kUuid = kSomeUuid;
 
-TEST(ReadsSchema, EveryRequestOfTheReadingOperations) {
+TEST_F(ReadsSchema, EveryRequestOfTheReadingOperations) {
     ScriptedBackend s;
     const json no_issues = {{"issues", {{"nodes", json::array()}}}};
     // Every filter entry in each of its forms, all at once and one by one.

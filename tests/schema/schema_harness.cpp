@@ -1,6 +1,9 @@
 #include "schema/schema_harness.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <system_error>
 
 #include "process/child_process.h"
 #include "support/temp_dir.h"
@@ -11,26 +14,54 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The schema is kept outside the repository, beside the checkout (or
-// beside a folder of work trees): the nearest ancestor of the source folder
-// that holds shared/linear-schema/.
-std::optional<fs::path> schema_path() {
-    for (fs::path dir = fs::path(VL_SOURCE_DIR); !dir.empty(); dir = dir.parent_path()) {
-        fs::path candidate = dir / "shared" / "linear-schema" / "schema.graphql";
-        if (fs::exists(candidate)) return candidate;
-        if (dir == dir.parent_path()) break;
+struct SchemaSearch {
+    std::optional<fs::path> file;
+    // Set when VL_LINEAR_SCHEMA is: then its path is the only place looked.
+    bool named = false;
+    std::vector<fs::path> looked;
+};
+
+SchemaSearch find_schema() {
+    SchemaSearch search;
+    if (const char* named = std::getenv("VL_LINEAR_SCHEMA")) {
+        search.named = true;
+        search.looked.emplace_back(named);
+    } else {
+        for (fs::path dir = fs::path(VL_SOURCE_DIR).parent_path(); !dir.empty(); dir = dir.parent_path()) {
+            search.looked.push_back(dir / "shared" / "linear-schema" / "schema.graphql");
+            if (dir == dir.parent_path()) break;
+        }
     }
-    return std::nullopt;
+    for (const auto& candidate : search.looked) {
+        std::error_code error;
+        if (fs::is_regular_file(candidate, error)) {
+            search.file = candidate;
+            break;
+        }
+    }
+    return search;
+}
+
+std::string places(const std::vector<fs::path>& looked) {
+    std::string text;
+    for (const auto& candidate : looked) text += (text.empty() ? "" : ", ") + candidate.string();
+    return text;
 }
 
 }  // namespace
 
+void SchemaTest::SetUp() {
+    const SchemaSearch search = find_schema();
+    if (search.file) return;
+    if (search.named) FAIL() << "VL_LINEAR_SCHEMA names " << places(search.looked) << ", which is no file";
+    GTEST_SKIP() << "Linear's schema not found: VL_LINEAR_SCHEMA is not set, and there is no "
+                 << places(search.looked) << "; set VL_LINEAR_SCHEMA to its schema.graphql to run this check";
+}
+
 ::testing::AssertionResult schema_accepts(const std::vector<std::string>& bodies) {
     if (bodies.empty()) return ::testing::AssertionFailure() << "no requests to check";
-    const auto schema = schema_path();
-    if (!schema)
-        return ::testing::AssertionFailure()
-               << "shared/linear-schema/schema.graphql not found above " VL_SOURCE_DIR;
+    const auto schema = find_schema().file;
+    if (!schema) return ::testing::AssertionFailure() << "no schema file";
     const fs::path script = fs::path(VL_SOURCE_DIR) / "tests" / "schema" / "validate.mjs";
     if (!fs::exists(script.parent_path() / "node_modules" / "graphql" / "package.json")) {
         return ::testing::AssertionFailure() << "the graphql package is missing: run scripts/setup";

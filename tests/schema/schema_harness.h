@@ -18,6 +18,14 @@
 // filter entry, each comparator), so that a form the schema rejects shows.
 // scripts/setup installs node and the package; without them the check fails
 // and says so.
+//
+// Linear's schema is not in the repository. The file is the one the
+// environment variable VL_LINEAR_SCHEMA names, else
+// shared/linear-schema/schema.graphql in the nearest folder above the
+// checkout that holds one (beside the checkout, or beside a folder of work
+// trees). Each test runs on SchemaTest, which skips it, saying where it
+// looked, when there is no such file, and fails it when VL_LINEAR_SCHEMA
+// names no file: a run that sets it means the checks to be made.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,6 +36,11 @@
 #include "fakes/scripted_http_client.h"
 
 namespace vl::testing {
+
+class SchemaTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+};
 
 // Success when the schema accepts every body ({"query", "variables"} JSON);
 // otherwise the validator's report of each rejected body.

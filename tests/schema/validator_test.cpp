@@ -7,13 +7,15 @@
 namespace vl::testing {
 namespace {
 
-TEST(SchemaCheck, AcceptsAValidRequest) {
+using SchemaCheck = SchemaTest;
+
+TEST_F(SchemaCheck, AcceptsAValidRequest) {
     EXPECT_TRUE(schema_accepts(std::vector<std::string>{
         R"({"query":"query ViewerId { viewer { id } }","variables":{}})",
         R"({"query":"query T($id: String!) { team(id: $id) { id key } }","variables":{"id":"x"}})"}));
 }
 
-TEST(SchemaCheck, RejectsEachKindOfFault) {
+TEST_F(SchemaCheck, RejectsEachKindOfFault) {
     const char* bad[] = {
         R"({"query":"query { viewer { nope } }","variables":{}})",                       // unknown field
         R"({"query":"query { viewer { id }","variables":{}})",                           // syntax
