@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "records/linearctl_config.h"
+#include "support/scoped_env.h"
 
 namespace vl::app {
 namespace {
@@ -51,45 +52,19 @@ TEST(AuthSourceError, AMalformedConfigurationLeavesOutOnlyItsStrings) {
               "~/.linearctl/config.json malformed: missing field `id` at line 1 column 2");
 }
 
-// Sets HOME for one test and puts the old value back.
-class HomeOverride {
-  public:
-    explicit HomeOverride(const char* value) {
-        if (const char* old = std::getenv("HOME")) saved_ = old;
-        if (value) {
-            ::setenv("HOME", value, 1);
-        } else {
-            ::unsetenv("HOME");
-        }
-    }
-    ~HomeOverride() {
-        if (saved_) {
-            ::setenv("HOME", saved_->c_str(), 1);
-        } else {
-            ::unsetenv("HOME");
-        }
-    }
-
-  private:
-    std::optional<std::string> saved_;
-};
-
 TEST(LinearctlConfigPath, JoinsHomeAsItIs) {
-    {
-        HomeOverride home("/home/sam");
-        EXPECT_EQ(linearctl_config_path(), std::filesystem::path("/home/sam/.linearctl/config.json"));
-    }
-    {
-        HomeOverride home("");
-        EXPECT_EQ(linearctl_config_path(), std::filesystem::path(".linearctl/config.json"));
-    }
-    {
-        HomeOverride home("~");
-        EXPECT_EQ(linearctl_config_path(), std::filesystem::path("~/.linearctl/config.json"));
-    }
-    {
-        HomeOverride home(nullptr);
-        EXPECT_EQ(linearctl_config_path(), std::nullopt);
+    const struct {
+        std::optional<std::string> home;
+        std::optional<std::filesystem::path> path;
+    } cases[] = {
+        {"/home/sam", "/home/sam/.linearctl/config.json"},
+        {"", ".linearctl/config.json"},
+        {"~", "~/.linearctl/config.json"},
+        {std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const support::ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(linearctl_config_path(), c.path) << c.home.value_or("(unset)");
     }
 }
 

@@ -79,21 +79,7 @@ FakeLcOnPath::FakeLcOnPath(const FakeLc& fake) {
     std::map<std::string, std::string> wanted = fake.environment();
     const char* path = std::getenv("PATH");
     wanted["PATH"] = fake.bin().string() + (path != nullptr ? ":" + std::string(path) : "");
-    for (const auto& [name, value] : wanted) {
-        const char* old = std::getenv(name.c_str());
-        saved_[name] = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
-        ::setenv(name.c_str(), value.c_str(), 1);
-    }
-}
-
-FakeLcOnPath::~FakeLcOnPath() {
-    for (const auto& [name, value] : saved_) {
-        if (value) {
-            ::setenv(name.c_str(), value->c_str(), 1);
-        } else {
-            ::unsetenv(name.c_str());
-        }
-    }
+    for (const auto& [name, value] : wanted) set_.emplace_back(name, value);
 }
 
 }  // namespace vl::testing

@@ -4,11 +4,13 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <list>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace vl::testing {
@@ -70,12 +72,9 @@ class FakeLc {
 class FakeLcOnPath {
   public:
     explicit FakeLcOnPath(const FakeLc& fake);
-    ~FakeLcOnPath();
-    FakeLcOnPath(const FakeLcOnPath&) = delete;
-    FakeLcOnPath& operator=(const FakeLcOnPath&) = delete;
 
   private:
-    std::map<std::string, std::optional<std::string>> saved_;
+    std::list<support::ScopedEnv> set_;
 };
 
 }  // namespace vl::testing

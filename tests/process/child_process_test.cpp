@@ -112,8 +112,10 @@ TEST(RunChild, ReplacesTheEnvironmentAndTheWorkingFolderWhenAsked) {
 
 TEST(RunChild, ATimeOutKillsTheChildAndWhatItStarted) {
     // The grandchild holds the pipes open; the time-out must end it too.
+    // Seconds, so that a loaded machine still starts the shell and sees it
+    // print before the time is up.
     Command holds_pipes = sh("printf early; sleep 60; echo late");
-    holds_pipes.timeout = std::chrono::milliseconds(200);
+    holds_pipes.timeout = std::chrono::seconds(5);
     const auto held = run(holds_pipes);
     ASSERT_TRUE(held) << held.error().message();
     EXPECT_TRUE(held->timed_out);

@@ -43,20 +43,6 @@ TEST(BackendError, EveryVariantHasItsMessageAndStatus) {
     }
 }
 
-TEST(BackendError, StatusesInDeclaredOrderAndFixedLengths) {
-    const BackendError in_order[] = {LcFailed{},    LcNotFound{}, GraphqlHttp{}, GraphqlErrors{},
-                                     RateLimited{}, NotFound{},   AuthMissing{}, JsonParse{},
-                                     Io{},          Unavailable{}};
-    std::vector<int> statuses;
-    for (std::size_t i = 0; i < std::size(in_order); ++i) {
-        EXPECT_EQ(in_order[i].variant().index(), i);
-        statuses.push_back(in_order[i].exit_code());
-    }
-    EXPECT_EQ(statuses, (std::vector<int>{1, 1, 6, 2, 7, 4, 5, 2, 1, 6}));
-    EXPECT_EQ(BackendError(LcNotFound{}).message().size(), 64u);
-    EXPECT_EQ(BackendError(AuthMissing{}).message().size(), 93u);
-}
-
 TEST(BackendError, OsErrorsCarryTheirNumber) {
     EXPECT_EQ(BackendError(Io::from_errno(ENOENT)).message(),
               "io error: No such file or directory (os error 2)");

@@ -12,7 +12,7 @@ namespace {
 // The program's start loads no library that only some runs need, and
 // ICU not at all: its character data is built in.
 TEST(Linkage, ProgramLinksNoLibraryLoadedOnDemand) {
-    if (!std::filesystem::exists(VL_BINARY)) GTEST_SKIP() << "the program is not built";
+    ASSERT_TRUE(std::filesystem::exists(VL_BINARY)) << VL_BINARY;
     const std::string command = std::string("readelf -d '") + VL_BINARY + "'";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
     ASSERT_NE(pipe, nullptr);
@@ -29,7 +29,7 @@ TEST(Linkage, ProgramLinksNoLibraryLoadedOnDemand) {
 
 // Nor does any run load ICU later: the program does not even name it.
 TEST(Linkage, ProgramNamesNoIcuLibrary) {
-    if (!std::filesystem::exists(VL_BINARY)) GTEST_SKIP() << "the program is not built";
+    ASSERT_TRUE(std::filesystem::exists(VL_BINARY)) << VL_BINARY;
     std::ifstream program(VL_BINARY, std::ios::binary);
     ASSERT_TRUE(program);
     std::string bytes(std::filesystem::file_size(VL_BINARY), '\0');
