@@ -5,23 +5,23 @@
 #include <string>
 #include <vector>
 
-#include "cmdline/test_tree.h"
+#include "cmdline/tree_fixture.h"
 
 namespace cmdline {
 namespace {
 
-using testing::root_command;
+class Parser : public testing::TreeTest {
+  protected:
+    std::expected<Matches, ExitRequest> run(std::vector<std::string> words, ParseOptions options = {}) const {
+        return parse(root, words, options);
+    }
 
-std::expected<Matches, ExitRequest> run(std::vector<std::string> words, ParseOptions options = {}) {
-    static const Command root = root_command();
-    return parse(root, words, options);
-}
-
-ExitRequest exit_of(std::vector<std::string> words, ParseOptions options = {}) {
-    auto result = run(std::move(words), std::move(options));
-    EXPECT_FALSE(result.has_value());
-    return result ? ExitRequest{"<parsed>", Stream::Stdout, -1} : result.error();
-}
+    ExitRequest exit_of(std::vector<std::string> words, ParseOptions options = {}) const {
+        auto result = run(std::move(words), std::move(options));
+        EXPECT_FALSE(result.has_value());
+        return result ? ExitRequest{"<parsed>", Stream::Stdout, -1} : result.error();
+    }
+};
 
 // Follows the chosen sub-commands down to the leaf.
 const Matches& leaf(const Matches& m) {
@@ -45,7 +45,43 @@ struct ErrorCase {
     std::string text;
 };
 
-class UsageErrorTest : public ::testing::TestWithParam<ErrorCase> {};
+class UsageErrorTest : public Parser, public ::testing::WithParamInterface<ErrorCase> {
+  protected:
+    // A command of each shape the errors need.
+    void SetUp() override {
+        root = program(
+            {group("issue")
+                 .subcommand(Command("list")
+                                 .arg(Arg::option("team").short_name('t'))
+                                 .arg(Arg::option("query").short_name('q'))
+                                 .arg(Arg::option("limit")
+                                          .value_parser(ValueParser::integer(0, 4294967295))
+                                          .default_value("50")))
+                 .subcommand(Command("get").arg(Arg::positional("ids").required().multiple()))
+                 .subcommand(Command("create")
+                                 .arg(Arg::option("team").required())
+                                 .arg(Arg::option("title").short_name('t').required())
+                                 .arg(Arg::option("description").short_name('d'))
+                                 .arg(Arg::option("priority")
+                                          .short_name('p')
+                                          .value_parser(ValueParser::integer(0, 255))))
+                 .subcommand(
+                     Command("update")
+                         .arg(Arg::positional("id").required())
+                         .arg(Arg::option("estimate").short_name('e').value_parser(ValueParser::float64())))
+                 .subcommand(Command("delete")
+                                 .arg(Arg::positional("id").required())
+                                 .arg(Arg::flag("archive").short_name('a'))),
+             group("comment").subcommand(
+                 Command("add")
+                     .arg(Arg::positional("issue").required())
+                     .arg(Arg::option("body").short_name('b'))
+                     .arg(Arg::positional("body_positional").trailing().allow_hyphen_values())),
+             group("project"),
+             group("profile").subcommand(Command("set-default").arg(Arg::positional("name").required())),
+             Command("init").arg(Arg::option("profile").short_name('p')), Command("version")});
+    }
+};
 
 TEST_P(UsageErrorTest, PrintsExactTextOnStandardErrorWithStatusTwo) {
     const ExitRequest exit = exit_of(GetParam().words);
@@ -55,106 +91,103 @@ TEST_P(UsageErrorTest, PrintsExactTextOnStandardErrorWithStatusTwo) {
 }
 
 const std::string kMore = "\nFor more information, try '--help'.\n";
+const std::string kFormats = "  [possible values: table, json, ndjson]\n";
 
 INSTANTIATE_TEST_SUITE_P(
     EveryKind, UsageErrorTest,
     ::testing::Values(
         // A mistyped long option names the most similar one of the command.
-        ErrorCase{{"team", "list", "--limt", "5"},
+        ErrorCase{{"issue", "list", "--limt", "5"},
                   "error: unexpected argument '--limt' found\n\n"
                   "  tip: a similar argument exists: '--limit'\n\n"
-                  "Usage: vorrel-linear team list [OPTIONS]\n" +
+                  "Usage: tool issue list [OPTIONS]\n" +
                       kMore},
         // None similar here, but the sub-command named later has one.
         ErrorCase{{"issue", "--limt", "5", "list"},
                   "error: unexpected argument '--limt' found\n\n"
                   "  tip: 'list --limit' exists\n\n"
-                  "Usage: vorrel-linear issue [OPTIONS] <COMMAND>\n" +
+                  "Usage: tool issue [OPTIONS] <COMMAND>\n" +
                       kMore},
         // A hyphen word where the command takes positional values.
         ErrorCase{{"comment", "add", "-x"},
                   "error: unexpected argument '-x' found\n\n"
                   "  tip: to pass '-x' as a value, use '-- -x'\n\n"
-                  "Usage: vorrel-linear comment add [OPTIONS] <ISSUE> [BODY_POSITIONAL]...\n" +
+                  "Usage: tool comment add [OPTIONS] <ISSUE> [BODY_POSITIONAL]...\n" +
                       kMore},
         ErrorCase{{"issue", "update", "X", "--bogus"},
                   "error: unexpected argument '--bogus' found\n\n"
                   "  tip: to pass '--bogus' as a value, use '-- --bogus'\n\n"
-                  "Usage: vorrel-linear issue update [OPTIONS] <ID>\n" +
+                  "Usage: tool issue update [OPTIONS] <ID>\n" +
                       kMore},
         // A separate negative number is an option word, never a value.
         ErrorCase{{"issue", "list", "--limit", "-1"},
                   "error: unexpected argument '-1' found\n\n"
-                  "Usage: vorrel-linear issue list [OPTIONS]\n" +
+                  "Usage: tool issue list [OPTIONS]\n" +
                       kMore},
         ErrorCase{{"issue", "update", "X", "--estimate", "-1"},
                   "error: unexpected argument '-1' found\n\n"
                   "  tip: to pass '-1' as a value, use '-- -1'\n\n"
-                  "Usage: vorrel-linear issue update [OPTIONS] <ID>\n" +
+                  "Usage: tool issue update [OPTIONS] <ID>\n" +
                       kMore},
+        // The version flag belongs to the root alone; a local option hides
+        // the global of its id.
         ErrorCase{{"issue", "-V"},
                   "error: unexpected argument '-V' found\n\n"
-                  "Usage: vorrel-linear issue [OPTIONS] <COMMAND>\n" +
+                  "Usage: tool issue [OPTIONS] <COMMAND>\n" +
                       kMore},
         ErrorCase{{"init", "-P", "x"},
                   "error: unexpected argument '-P' found\n\n"
-                  "Usage: vorrel-linear init [OPTIONS]\n" +
+                  "Usage: tool init [OPTIONS]\n" +
                       kMore},
         ErrorCase{{"version", "now"},
                   "error: unexpected argument 'now' found\n\n"
-                  "Usage: vorrel-linear version [OPTIONS]\n" +
+                  "Usage: tool version [OPTIONS]\n" +
                       kMore},
-        ErrorCase{{"team", "get", "a", "b"},
+        ErrorCase{{"issue", "delete", "a", "b"},
                   "error: unexpected argument 'b' found\n\n"
-                  "Usage: vorrel-linear team get [OPTIONS] <ID>\n" +
+                  "Usage: tool issue delete [OPTIONS] <ID>\n" +
                       kMore},
         // Unrecognized sub-commands: one similar, several, none.
         ErrorCase{{"profile", "set_default", "x"},
                   "error: unrecognized subcommand 'set_default'\n\n"
                   "  tip: a similar subcommand exists: 'set-default'\n\n"
-                  "Usage: vorrel-linear profile [OPTIONS] <COMMAND>\n" +
+                  "Usage: tool profile [OPTIONS] <COMMAND>\n" +
                       kMore},
         ErrorCase{{"profle"},
                   "error: unrecognized subcommand 'profle'\n\n"
                   "  tip: some similar subcommands exist: 'project', 'profile'\n\n"
-                  "Usage: vorrel-linear [OPTIONS] <COMMAND>\n" +
+                  "Usage: tool [OPTIONS] <COMMAND>\n" +
                       kMore},
-        ErrorCase{{"completions", "powershell"},
+        ErrorCase{{"comment", "powershell"},
                   "error: unrecognized subcommand 'powershell'\n\n"
-                  "Usage: vorrel-linear completions [OPTIONS] <COMMAND>\n" +
+                  "Usage: tool comment [OPTIONS] <COMMAND>\n" +
                       kMore},
         ErrorCase{{"help", "nosuch"},
                   "error: unrecognized subcommand 'nosuch'\n\n"
-                  "Usage: vorrel-linear [OPTIONS] <COMMAND>\n" +
+                  "Usage: tool [OPTIONS] <COMMAND>\n" +
                       kMore},
         ErrorCase{{"help", "issue", "lst"},
                   "error: unrecognized subcommand 'lst'\n\n"
                   "  tip: a similar subcommand exists: 'list'\n\n"
-                  "Usage: vorrel-linear issue [OPTIONS] <COMMAND>\n" +
+                  "Usage: tool issue [OPTIONS] <COMMAND>\n" +
                       kMore},
         // Values missing: at the end, empty for a value list, or met by an option.
         ErrorCase{{"issue", "list", "--team"},
                   "error: a value is required for '--team <TEAM>' but none was supplied\n" + kMore},
         ErrorCase{{"issue", "list", "--team", "--limit", "5"},
                   "error: a value is required for '--team <TEAM>' but none was supplied\n" + kMore},
-        ErrorCase{{"issue", "list", "--format="},
-                  "error: a value is required for '--format <FORMAT>' but none was supplied\n"
-                  "  [possible values: table, json, ndjson, markdown, json-ld]\n" +
-                      kMore},
-        ErrorCase{{"--format"},
-                  "error: a value is required for '--format <FORMAT>' but none was supplied\n"
-                  "  [possible values: table, json, ndjson, markdown, json-ld]\n" +
-                      kMore},
+        ErrorCase{
+            {"issue", "list", "--format="},
+            "error: a value is required for '--format <FORMAT>' but none was supplied\n" + kFormats + kMore},
+        ErrorCase{
+            {"--format"},
+            "error: a value is required for '--format <FORMAT>' but none was supplied\n" + kFormats + kMore},
         // Invalid values from a list, with and without a similar name.
         ErrorCase{{"--format", "jsn", "issue", "list"},
-                  "error: invalid value 'jsn' for '--format <FORMAT>'\n"
-                  "  [possible values: table, json, ndjson, markdown, json-ld]\n\n"
-                  "  tip: a similar value exists: 'json'\n" +
-                      kMore},
+                  "error: invalid value 'jsn' for '--format <FORMAT>'\n" + kFormats +
+                      "\n  tip: a similar value exists: 'json'\n" + kMore},
         ErrorCase{{"issue", "list", "--format", "JSON"},
-                  "error: invalid value 'JSON' for '--format <FORMAT>'\n"
-                  "  [possible values: table, json, ndjson, markdown, json-ld]\n" +
-                      kMore},
+                  "error: invalid value 'JSON' for '--format <FORMAT>'\n" + kFormats + kMore},
         // Numbers that do not read or lie outside their range.
         ErrorCase{{"issue", "list", "--limit", "4294967296"},
                   "error: invalid value '4294967296' for '--limit <LIMIT>': 4294967296 is not in "
@@ -171,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "error: invalid value '' for '--limit <LIMIT>': cannot parse integer from empty string\n" +
                       kMore},
         ErrorCase{
-            {"issue", "mine", "--limit", "99999999999999999999"},
+            {"issue", "list", "--limit", "99999999999999999999"},
             "error: invalid value '99999999999999999999' for '--limit <LIMIT>': number too large to fit "
             "in target type\n" +
                 kMore},
@@ -186,65 +219,64 @@ INSTANTIATE_TEST_SUITE_P(
                   "error: the following required arguments were not provided:\n"
                   "  --team <TEAM>\n"
                   "  --title <TITLE>\n\n"
-                  "Usage: vorrel-linear issue create [OPTIONS] --team <TEAM> --title <TITLE>\n" +
+                  "Usage: tool issue create [OPTIONS] --team <TEAM> --title <TITLE>\n" +
                       kMore},
         ErrorCase{{"issue", "get"},
                   "error: the following required arguments were not provided:\n"
                   "  <IDS>...\n\n"
-                  "Usage: vorrel-linear issue get [OPTIONS] <IDS>...\n" +
+                  "Usage: tool issue get [OPTIONS] <IDS>...\n" +
                       kMore},
         ErrorCase{{"comment", "add", "-b", "Fixed"},
                   "error: the following required arguments were not provided:\n"
                   "  <ISSUE>\n\n"
-                  "Usage: vorrel-linear comment add [OPTIONS] <ISSUE> [BODY_POSITIONAL]...\n" +
+                  "Usage: tool comment add [OPTIONS] <ISSUE> [BODY_POSITIONAL]...\n" +
                       kMore},
         // The same one-value option or flag twice at one level.
         ErrorCase{{"issue", "list", "--format", "json", "--format", "table"},
                   "error: the argument '--format <FORMAT>' cannot be used multiple times\n\n"
-                  "Usage: vorrel-linear issue list [OPTIONS]\n" +
+                  "Usage: tool issue list [OPTIONS]\n" +
                       kMore},
-        ErrorCase{{"team", "list", "-q", "a", "-q", "b"},
+        ErrorCase{{"issue", "list", "-q", "a", "-q", "b"},
                   "error: the argument '--query <QUERY>' cannot be used multiple times\n\n"
-                  "Usage: vorrel-linear team list [OPTIONS]\n" +
+                  "Usage: tool issue list [OPTIONS]\n" +
                       kMore},
         ErrorCase{{"issue", "delete", "X", "-a", "-a"},
                   "error: the argument '--archive' cannot be used multiple times\n\n"
-                  "Usage: vorrel-linear issue delete [OPTIONS] <ID>\n" +
+                  "Usage: tool issue delete [OPTIONS] <ID>\n" +
                       kMore},
         // A flag given a value.
         ErrorCase{{"issue", "delete", "X", "--archive=yes"},
                   "error: unexpected value 'yes' for '--archive' found; no more were expected\n\n"
-                  "Usage: vorrel-linear issue delete [OPTIONS] <ID>\n" +
+                  "Usage: tool issue delete [OPTIONS] <ID>\n" +
                       kMore},
         ErrorCase{{"issue", "delete", "X", "-a=yes"},
                   "error: unexpected value 'yes' for '--archive' found; no more were expected\n\n"
-                  "Usage: vorrel-linear issue delete [OPTIONS] <ID>\n" +
+                  "Usage: tool issue delete [OPTIONS] <ID>\n" +
                       kMore},
         // A command that needs a sub-command, given words but none.
-        ErrorCase{
-            {"--format", "json"},
-            "error: 'vorrel-linear' requires a subcommand but one was not provided\n"
-            "  [subcommands: issue, comment, project, team, user, label, cycle, document, attachment, "
-            "status, init, profile, doctor, replay, alias, completions, explain, context, learn, version, "
-            "help]\n\n"
-            "Usage: vorrel-linear [OPTIONS] <COMMAND>\n" +
-                kMore},
+        ErrorCase{{"--format", "json"},
+                  "error: 'tool' requires a subcommand but one was not provided\n"
+                  "  [subcommands: issue, comment, project, profile, init, version, help]\n\n"
+                  "Usage: tool [OPTIONS] <COMMAND>\n" +
+                      kMore},
         ErrorCase{{"issue", "--format", "json"},
-                  "error: 'vorrel-linear issue' requires a subcommand but one was not provided\n"
-                  "  [subcommands: list, get, create, update, delete, batch, mine, help]\n\n"
-                  "Usage: vorrel-linear issue [OPTIONS] <COMMAND>\n" +
+                  "error: 'tool issue' requires a subcommand but one was not provided\n"
+                  "  [subcommands: list, get, create, update, delete, help]\n\n"
+                  "Usage: tool issue [OPTIONS] <COMMAND>\n" +
                       kMore}));
 
-TEST(UsageErrors, NameTheDisplayedProgramInUsageAndMessage) {
+TEST_F(Parser, UsageErrorsNameTheDisplayedProgramInUsageAndMessage) {
+    root = program({group("issue").subcommand(Command("list"))});
     const ExitRequest exit = exit_of({"issue", "-P", "w"}, {.display_name = "vl"});
     EXPECT_EQ(exit.text,
               "error: 'vl issue' requires a subcommand but one was not provided\n"
-              "  [subcommands: list, get, create, update, delete, batch, mine, help]\n\n"
+              "  [subcommands: list, help]\n\n"
               "Usage: vl issue [OPTIONS] <COMMAND>\n" +
                   kMore);
 }
 
-TEST(UsageErrors, AreStyledOnlyForATerminal) {
+TEST_F(Parser, UsageErrorsAreStyledOnlyForATerminal) {
+    root = program({group("issue")});
     const ExitRequest plain = exit_of({"isue"});
     EXPECT_EQ(plain.text.find('\x1b'), std::string::npos);
     const ExitRequest styled = exit_of({"isue"}, {.stderr_styled = true});
@@ -252,12 +284,12 @@ TEST(UsageErrors, AreStyledOnlyForATerminal) {
     EXPECT_NE(styled.text.find("error:"), std::string::npos);
 }
 
-TEST(UsageErrors, ProgramMessageShowsTheRootUsage) {
-    const ExitRequest exit =
-        message_error(root_command(), "a subcommand is required but one was not provided");
+TEST_F(Parser, AProgramMessageShowsTheRootUsage) {
+    root = program({group("issue")});
+    const ExitRequest exit = message_error(root, "a subcommand is required but one was not provided");
     EXPECT_EQ(exit.text,
               "error: a subcommand is required but one was not provided\n\n"
-              "Usage: vorrel-linear [OPTIONS] <COMMAND>\n" +
+              "Usage: tool [OPTIONS] <COMMAND>\n" +
                   kMore);
     EXPECT_EQ(exit.stream, Stream::Stderr);
     EXPECT_EQ(exit.status, 2);
@@ -265,13 +297,14 @@ TEST(UsageErrors, ProgramMessageShowsTheRootUsage) {
 
 // ---- help, version and the bare call -------------------------------------
 
-TEST(HelpAndVersion, GoToStandardOutputWithStatusZero) {
+TEST_F(Parser, HelpAndVersionGoToStandardOutputWithStatusZero) {
+    root = program({group("issue").subcommand(Command("list"))});
     const ExitRequest version = exit_of({"-V"});
-    EXPECT_EQ(version.text, "vorrel-linear 0.2.0\n");
+    EXPECT_EQ(version.text, "tool 1.0.0\n");
     EXPECT_EQ(version.stream, Stream::Stdout);
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(exit_of({"--version"}, {.display_name = "vl"}).text, "vorrel-linear 0.2.0\n");
-    EXPECT_EQ(render_version(root_command()), "vorrel-linear 0.2.0\n");
+    EXPECT_EQ(exit_of({"--version"}, {.display_name = "vl"}).text, "tool 1.0.0\n");
+    EXPECT_EQ(render_version(root), "tool 1.0.0\n");
 
     for (const auto& words :
          std::vector<std::vector<std::string>>{{"-h"}, {"--help"}, {"issue", "list", "-h"}}) {
@@ -279,35 +312,39 @@ TEST(HelpAndVersion, GoToStandardOutputWithStatusZero) {
         EXPECT_EQ(help.stream, Stream::Stdout);
         EXPECT_EQ(help.status, 0);
     }
-    EXPECT_TRUE(exit_of({"-h"}).text.starts_with("Forgiving-syntax CLI for Linear\n\nUsage: "));
-    EXPECT_TRUE(exit_of({"--help"}).text.starts_with("A command-line program that wraps `lc`"));
+    EXPECT_TRUE(exit_of({"-h"}).text.starts_with("Does things\n\nUsage: "));
+    EXPECT_TRUE(exit_of({"--help"}).text.starts_with("Does things, at length.\n\nUsage: "));
 }
 
-TEST(HelpAndVersion, TheFirstHelpOrErrorWordDecides) {
+TEST_F(Parser, TheFirstHelpOrErrorWordDecides) {
+    root = program({Command("list").arg(Arg::option("limit").value_parser(ValueParser::integer(0, 9))),
+                    Command("create").arg(Arg::option("title").required())});
     EXPECT_EQ(exit_of({"-h", "--bogus"}).status, 0);
-    EXPECT_EQ(exit_of({"issue", "list", "--limit", "x", "-h"}).status, 2);
+    EXPECT_EQ(exit_of({"list", "--limit", "x", "-h"}).status, 2);
     // Required arguments are checked only once the words are through.
-    EXPECT_EQ(exit_of({"issue", "create", "-h"}).status, 0);
+    EXPECT_EQ(exit_of({"create", "-h"}).status, 0);
 }
 
-TEST(HelpAndVersion, BareGroupShowsItsShortHelpAsAnError) {
-    const Command root = root_command();
+TEST_F(Parser, ABareGroupShowsItsShortHelpAsAnError) {
+    root = program(
+        {group("issue").subcommand(Command("list")), group("completions").subcommand(Command("bash"))});
     for (const auto& [words, path] :
          std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>>{
              {{}, {}},
              {{"issue"}, {"issue"}},
-             {{"--format", "json", "comment"}, {"comment"}},
+             {{"--format", "json", "issue"}, {"issue"}},
              {{"completions"}, {"completions"}}}) {
         const ExitRequest exit = exit_of(words);
         EXPECT_EQ(exit.text, render_help(root, path, HelpKind::Short));
         EXPECT_EQ(exit.stream, Stream::Stderr);
         EXPECT_EQ(exit.status, 2);
     }
-    EXPECT_TRUE(exit_of({}).text.starts_with("Forgiving-syntax CLI for Linear\n"));
+    EXPECT_TRUE(exit_of({}).text.starts_with("Does things\n"));
 }
 
-TEST(HelpAndVersion, HelpSubcommandShowsTheLongHelpOfItsPath) {
-    const Command root = root_command();
+TEST_F(Parser, TheHelpSubcommandShowsTheLongHelpOfItsPath) {
+    root = program({group("issue").subcommand(Command("list").about("List issues")),
+                    group("team").subcommand(Command("get").arg(Arg::positional("id").required()))});
     struct Case {
         std::vector<std::string> words;
         std::vector<std::string> shown;
@@ -324,24 +361,33 @@ TEST(HelpAndVersion, HelpSubcommandShowsTheLongHelpOfItsPath) {
         EXPECT_EQ(exit.stream, Stream::Stdout);
         EXPECT_EQ(exit.status, 0);
     }
-    EXPECT_TRUE(exit_of({"help", "issue", "list"}).text.starts_with("List Linear issues\n\nUsage: "));
+    EXPECT_TRUE(exit_of({"help", "issue", "list"}).text.starts_with("List issues\n\nUsage: "));
 }
 
 // ---- parsing rules ----------------------------------------------------------
 
-TEST(Parsing, OptionFormsGiveTheSameValue) {
-    for (const auto& words : std::vector<std::vector<std::string>>{{"issue", "list", "-P", "work"},
-                                                                   {"issue", "list", "-Pwork"},
-                                                                   {"issue", "list", "-P=work"},
-                                                                   {"issue", "list", "--profile", "work"},
-                                                                   {"issue", "list", "--profile=work"}}) {
+TEST_F(Parser, OptionFormsGiveTheSameValue) {
+    root = program({Command("list")});
+    for (const auto& words : std::vector<std::vector<std::string>>{{"list", "-P", "work"},
+                                                                   {"list", "-Pwork"},
+                                                                   {"list", "-P=work"},
+                                                                   {"list", "--profile", "work"},
+                                                                   {"list", "--profile=work"}}) {
         auto m = run(words);
         ASSERT_TRUE(m.has_value()) << m.error().text;
         EXPECT_EQ(m->get_one("profile"), "work");
     }
 }
 
-TEST(Parsing, DefaultsFlagsAndEmptyText) {
+TEST_F(Parser, DefaultsFlagsAndEmptyText) {
+    root = program({group("issue").subcommand(
+        Command("list")
+            .arg(Arg::option("team"))
+            .arg(Arg::option("state"))
+            .arg(Arg::option("label").repeated())
+            .arg(Arg::flag("include_archived"))
+            .arg(Arg::option("type").default_value("all"))
+            .arg(Arg::option("limit").value_parser(ValueParser::integer(0, 100)).default_value("50")))});
     auto m = run({"issue", "list", "--team="});
     ASSERT_TRUE(m.has_value());
     const Matches& list = leaf(*m);
@@ -352,48 +398,62 @@ TEST(Parsing, DefaultsFlagsAndEmptyText) {
     EXPECT_FALSE(list.get_flag("include_archived"));
     EXPECT_TRUE(list.get_many("label").empty());
     EXPECT_EQ(list.get_one("state"), std::nullopt);
-
-    auto cycle = run({"cycle", "list", "-t", "ENG"});
-    ASSERT_TRUE(cycle.has_value());
-    EXPECT_EQ(leaf(*cycle).get_one("type"), "all");
+    EXPECT_EQ(list.get_one("type"), "all");
 }
 
-TEST(Parsing, TypedValues) {
-    auto m = run({"issue", "update", "X", "-e", "1e1", "--if-current", "Backlog", "--if-current", "Started"});
+TEST_F(Parser, TypedValues) {
+    root = program(
+        {Command("update")
+             .arg(Arg::positional("id").required())
+             .arg(Arg::option("estimate").short_name('e').value_parser(ValueParser::float64()))
+             .arg(Arg::option("description"))
+             .arg(Arg::option("if_current").repeated()),
+         Command("list").arg(Arg::option("limit").value_parser(ValueParser::integer(0, 4294967295)))});
+    auto m = run({"update", "X", "-e", "1e1", "--if-current", "Backlog", "--if-current", "Started"});
     ASSERT_TRUE(m.has_value()) << m.error().text;
     EXPECT_EQ(leaf(*m).get_float("estimate"), 10.0);
     EXPECT_EQ(leaf(*m).get_many("if_current"), (std::vector<std::string>{"Backlog", "Started"}));
 
-    auto limit = run({"issue", "list", "--limit", "+7", "--format", "json-ld"});
+    auto limit = run({"list", "--limit", "+7", "--format", "ndjson"});
     ASSERT_TRUE(limit.has_value());
     EXPECT_EQ(leaf(*limit).get_integer("limit"), 7);
-    EXPECT_EQ(limit->get_index("format"), 4u);
+    EXPECT_EQ(limit->get_index("format"), 2u);
 
-    auto negative = run({"issue", "update", "X", "--estimate=-1", "--description=-x"});
+    auto negative = run({"update", "X", "--estimate=-1", "--description=-x"});
     ASSERT_TRUE(negative.has_value());
     EXPECT_EQ(leaf(*negative).get_float("estimate"), -1.0);
     EXPECT_EQ(leaf(*negative).get_one("description"), "-x");
 }
 
-TEST(Parsing, RepeatableAndMultipleValuesKeepTheirOrder) {
-    auto labels = run({"issue", "list", "-l", "docs", "-l", "ui", "--label", "api", "--label", "a,b"});
+TEST_F(Parser, RepeatableAndMultipleValuesKeepTheirOrder) {
+    root = program({Command("list").arg(Arg::option("label").short_name('l').repeated()),
+                    Command("get").arg(Arg::positional("ids").required().multiple()),
+                    Command("alias")
+                        .arg(Arg::positional("alias").required())
+                        .arg(Arg::positional("canonical").required().multiple()),
+                    Command("explain").arg(Arg::positional("line").multiple())});
+    auto labels = run({"list", "-l", "docs", "-l", "ui", "--label", "api", "--label", "a,b"});
     ASSERT_TRUE(labels.has_value());
     EXPECT_EQ(leaf(*labels).get_many("label"), (std::vector<std::string>{"docs", "ui", "api", "a,b"}));
 
-    auto ids = run({"issue", "get", "A-1", "--format", "json", "A-2"});
+    auto ids = run({"get", "A-1", "--format", "json", "A-2"});
     ASSERT_TRUE(ids.has_value());
     EXPECT_EQ(leaf(*ids).get_many("ids"), (std::vector<std::string>{"A-1", "A-2"}));
 
-    auto alias = run({"alias", "add", "g", "issue get"});
+    auto alias = run({"alias", "g", "issue get"});
     ASSERT_TRUE(alias.has_value());
     EXPECT_EQ(leaf(*alias).get_many("canonical"), (std::vector<std::string>{"issue get"}));
 
-    auto line = run({"explain", "cmd", "--", "-x", "--", "y"});
+    auto line = run({"explain", "--", "-x", "--", "y"});
     ASSERT_TRUE(line.has_value());
     EXPECT_EQ(leaf(*line).get_many("line"), (std::vector<std::string>{"-x", "--", "y"}));
 }
 
-TEST(Parsing, TrailingBodyTakesEveryWordFromItsFirstValue) {
+TEST_F(Parser, ATrailingBodyTakesEveryWordFromItsFirstValue) {
+    root = program({Command("add")
+                        .arg(Arg::positional("issue").required())
+                        .arg(Arg::option("body").short_name('b'))
+                        .arg(Arg::positional("body_positional").trailing().allow_hyphen_values())});
     struct Case {
         std::vector<std::string> words;
         std::optional<std::string> body;
@@ -409,7 +469,7 @@ TEST(Parsing, TrailingBodyTakesEveryWordFromItsFirstValue) {
              {{"X", "--format", "json", "-1"}, std::nullopt, {"-1"}},
              {{"X", "--", "-b"}, std::nullopt, {"-b"}},
          }) {
-        std::vector<std::string> words{"comment", "add"};
+        std::vector<std::string> words{"add"};
         words.insert(words.end(), c.words.begin(), c.words.end());
         auto m = run(words);
         ASSERT_TRUE(m.has_value()) << m.error().text;
@@ -418,11 +478,15 @@ TEST(Parsing, TrailingBodyTakesEveryWordFromItsFirstValue) {
         EXPECT_EQ(leaf(*m).get_many("body_positional"), c.rest);
     }
     // Before the body, a known option is still an option.
-    EXPECT_EQ(exit_of({"comment", "add", "X", "-h"}).status, 0);
+    EXPECT_EQ(exit_of({"add", "X", "-h"}).status, 0);
 }
 
-TEST(Parsing, FlagsClusterAndBothMayBeGiven) {
-    auto m = run({"issue", "delete", "X", "-a", "--permanent"});
+TEST_F(Parser, FlagsClusterAndBothMayBeGiven) {
+    root = program({Command("delete")
+                        .arg(Arg::positional("id").required())
+                        .arg(Arg::flag("archive").short_name('a'))
+                        .arg(Arg::flag("permanent"))});
+    auto m = run({"delete", "X", "-a", "--permanent"});
     ASSERT_TRUE(m.has_value());
     EXPECT_TRUE(leaf(*m).get_flag("archive"));
     EXPECT_TRUE(leaf(*m).get_flag("permanent"));
@@ -430,7 +494,9 @@ TEST(Parsing, FlagsClusterAndBothMayBeGiven) {
 
 // ---- global options ---------------------------------------------------------
 
-TEST(GlobalOptions, AreGatheredByIdDeepestWinningAndHeldAtEveryLevel) {
+TEST_F(Parser, GlobalOptionsAreGatheredByIdDeepestWinningAndHeldAtEveryLevel) {
+    root = program({group("issue").subcommand(Command("list")),
+                    Command("init").arg(Arg::option("profile").short_name('p'))});
     struct Case {
         std::vector<std::string> words;
         std::optional<std::string> format;
@@ -457,10 +523,11 @@ TEST(GlobalOptions, AreGatheredByIdDeepestWinningAndHeldAtEveryLevel) {
     }
 }
 
-TEST(GlobalOptions, AreNotOfferedToTheHelpSubcommand) {
+TEST_F(Parser, GlobalOptionsAreNotOfferedToTheHelpSubcommand) {
+    root = program({Command("list")});
     EXPECT_EQ(exit_of({"help", "--format", "json"}).text,
               "error: unexpected argument '--format' found\n\n"
-              "Usage: vorrel-linear help [COMMAND]...\n" +
+              "Usage: tool help [COMMAND]...\n" +
                   kMore);
 }
 
@@ -483,29 +550,38 @@ TEST(DisplayName, IsThePathsLastPlainComponent) {
     }
 }
 
-TEST(DisplayName, ShowsInUsageLinesOfHelpAndErrors) {
-    const ParseOptions vl{.display_name = display_program_name("/home/u/bin/vl", "vorrel-linear")};
+TEST_F(Parser, TheDisplayedNameShowsInUsageLinesOfHelpAndErrors) {
+    root = program({group("issue").subcommand(Command("list")),
+                    group("team").subcommand(Command("get").arg(Arg::positional("id").required()))});
+    const ParseOptions vl{.display_name = display_program_name("/home/u/bin/vl", "tool")};
     EXPECT_NE(exit_of({"issue"}, vl).text.find("\nUsage: vl issue [OPTIONS] <COMMAND>\n"), std::string::npos);
     EXPECT_NE(exit_of({"team", "get"}, vl).text.find("\nUsage: vl team get [OPTIONS] <ID>\n"),
               std::string::npos);
     for (const std::string path : {"", "/"}) {
-        const ParseOptions fallback{.display_name = display_program_name(path, "vorrel-linear")};
-        EXPECT_NE(
-            exit_of({"team", "get"}, fallback).text.find("\nUsage: vorrel-linear team get [OPTIONS] <ID>\n"),
-            std::string::npos);
+        const ParseOptions fallback{.display_name = display_program_name(path, "tool")};
+        EXPECT_NE(exit_of({"team", "get"}, fallback).text.find("\nUsage: tool team get [OPTIONS] <ID>\n"),
+                  std::string::npos);
     }
 }
-
-}  // namespace
-}  // namespace cmdline
-
-namespace cmdline {
-namespace {
 
 // Any mix of the tree's own words either parses or ends in a well-formed
 // exit request; under the sanitizers this also shows no word sequence reads
 // out of bounds.
-TEST(Robustness, ArbitraryWordMixesEndInResultOrWellFormedExit) {
+TEST_F(Parser, ArbitraryWordMixesEndInAResultOrAWellFormedExit) {
+    root = program({group("issue")
+                        .subcommand(Command("list")
+                                        .arg(Arg::option("team").short_name('t'))
+                                        .arg(Arg::option("label").repeated())
+                                        .arg(Arg::option("limit").value_parser(ValueParser::integer(0, 100))))
+                        .subcommand(Command("get").arg(Arg::positional("ids").required().multiple())),
+                    group("comment").subcommand(
+                        Command("add")
+                            .arg(Arg::positional("issue").required())
+                            .arg(Arg::option("body").short_name('b'))
+                            .arg(Arg::positional("body_positional").trailing().allow_hyphen_values())),
+                    Command("init").arg(Arg::option("profile").short_name('p')),
+                    group("alias").subcommand(Command("add").arg(Arg::positional("words").multiple())),
+                    Command("version")});
     const std::vector<std::string> vocabulary{
         "issue",     "list", "get",     "comment",     "add",  "help",    "init",    "--format", "json",
         "--format=", "-P",   "-Pw",     "--profile=x", "-p",   "--limit", "5",       "-1",       "--",

@@ -1,76 +1,90 @@
 // Help screens as the parser prints them: short and long help of the root,
-// of a group and of a leaf, and the order of options.
+// of a group and of a leaf, and the order of options. Each test builds the
+// small tree it shows on the fixture's root (tree_fixture.h).
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "cmdline/parser.h"
-#include "cmdline/test_tree.h"
+#include "cmdline/tree_fixture.h"
 
 namespace cmdline {
 namespace {
 
-using testing::root_command;
+class Help : public testing::TreeTest {
+  protected:
+    std::string help_of(std::vector<std::string> path, HelpKind kind) const {
+        return render_help(root, path, kind);
+    }
+};
 
-std::string help_of(std::vector<std::string> path, HelpKind kind) {
-    static const Command root = root_command();
-    return render_help(root, path, kind);
-}
+// The global options and the help flag, as every command below the root
+// lists them after its own options.
+const std::string kShortGlobals =
+    R"(      --format <FORMAT>    Output format [possible values: table, json, ndjson]
+  -P, --profile <PROFILE>  Profile to use
+  -h, --help               Print help
+)";
+const std::string kLongGlobals = R"(      --format <FORMAT>
+          Output format
 
-const std::string kRootCommands = R"(Commands:
-  issue        Manage Linear issues
-  comment      Manage comments on issues
-  project      Manage projects
-  team         View teams
-  user         View users
-  label        Issue labels
-  cycle        List cycles for a team
-  document     Documents (Linear docs)
-  attachment   Attachments
-  status       Workflow state details
-  init         Initialize Linear CLI auth
-  profile      Manage lc-compatible profiles
-  doctor       `vorrel-linear` extensions
-  replay       `vorrel-linear` extensions
-  alias        `vorrel-linear` extensions
-  completions  `vorrel-linear` extensions
-  explain      `vorrel-linear` extensions
-  context      `vorrel-linear` extensions
-  learn        `vorrel-linear` extensions
-  version      Show version information
-  help         Print this message or the help of the given subcommand(s)
+          [possible values: table, json, ndjson]
+
+  -P, --profile <PROFILE>
+          Profile to use
+
+  -h, --help
+          Print help
 )";
 
-TEST(Help, RootShort) {
-    EXPECT_EQ(help_of({}, HelpKind::Short), R"(Forgiving-syntax CLI for Linear
+Command comment_group() {
+    return Command("comment")
+        .about("Manage comments")
+        .subcommand_required()
+        .help_when_bare()
+        .subcommand(Command("add")
+                        .about("Add a comment")
+                        .arg(Arg::positional("issue").required())
+                        .arg(Arg::option("body").short_name('b'))
+                        .arg(Arg::positional("body_positional")
+                                 .trailing()
+                                 .allow_hyphen_values()
+                                 .help("The body as words")))
+        .subcommand(Command("list").about("List comments"));
+}
 
-Usage: vorrel-linear [OPTIONS] <COMMAND>
+TEST_F(Help, RootShortAndLong) {
+    root = program({comment_group(), Command("version").about("Show the version")});
+    const std::string commands = R"(Commands:
+  comment  Manage comments
+  version  Show the version
+  help     Print this message or the help of the given subcommand(s)
+)";
+    EXPECT_EQ(help_of({}, HelpKind::Short), R"(Does things
 
-)" + kRootCommands + R"(
+Usage: tool [OPTIONS] <COMMAND>
+
+)" + commands + R"(
 Options:
-      --format <FORMAT>    Output format (overrides TTY auto-detection) [possible values: table, json, ndjson, markdown, json-ld]
-  -P, --profile <PROFILE>  Profile name to use for the `lc` backend
+      --format <FORMAT>    Output format [possible values: table, json, ndjson]
+  -P, --profile <PROFILE>  Profile to use
   -h, --help               Print help (see more with '--help')
   -V, --version            Print version
 )");
-}
+    EXPECT_EQ(help_of({}, HelpKind::Long), R"(Does things, at length.
 
-TEST(Help, RootLong) {
-    EXPECT_EQ(help_of({}, HelpKind::Long),
-              "A command-line program that wraps `lc` (linearctl/0.1.10) with a forgiving subcommand parser, "
-              "alias registry, JSON-LD output, and replay log. v0.2.0 implements full `lc` subcommand parity "
-              "plus vorrel-linear extensions.\n\n"
-              "Usage: vorrel-linear [OPTIONS] <COMMAND>\n\n" +
-                  kRootCommands + R"(
+Usage: tool [OPTIONS] <COMMAND>
+
+)" + commands + R"(
 Options:
       --format <FORMAT>
-          Output format (overrides TTY auto-detection)
+          Output format
 
-          [possible values: table, json, ndjson, markdown, json-ld]
+          [possible values: table, json, ndjson]
 
   -P, --profile <PROFILE>
-          Profile name to use for the `lc` backend
+          Profile to use
 
   -h, --help
           Print help (see a summary with '-h')
@@ -80,64 +94,43 @@ Options:
 )");
 }
 
-// The global options and the help flag, as every command below the root
-// lists them after its own options.
-const std::string kShortGlobals =
-    R"(      --format <FORMAT>    Output format (overrides TTY auto-detection) [possible values: table, json, ndjson, markdown, json-ld]
-  -P, --profile <PROFILE>  Profile name to use for the `lc` backend
-  -h, --help               Print help
-)";
-const std::string kLongGlobals = R"(      --format <FORMAT>
-          Output format (overrides TTY auto-detection)
+TEST_F(Help, GroupShortAndLong) {
+    root = program({comment_group()});
+    const std::string head = R"(Manage comments
 
-          [possible values: table, json, ndjson, markdown, json-ld]
-
-  -P, --profile <PROFILE>
-          Profile name to use for the `lc` backend
-
-  -h, --help
-          Print help
-)";
-
-TEST(Help, GroupShortAndLong) {
-    const std::string head = R"(Manage comments on issues
-
-Usage: vorrel-linear comment [OPTIONS] <COMMAND>
+Usage: tool comment [OPTIONS] <COMMAND>
 
 Commands:
-  add   Add a comment to an issue
-  list  List comments on an issue
+  add   Add a comment
+  list  List comments
   help  Print this message or the help of the given subcommand(s)
 )";
-    EXPECT_EQ(help_of({"comment"}, HelpKind::Short), head + R"(
-Options:
-)" + kShortGlobals);
-    EXPECT_EQ(help_of({"comment"}, HelpKind::Long), head + R"(
-Options:
-)" + kLongGlobals);
+    EXPECT_EQ(help_of({"comment"}, HelpKind::Short), head + "\nOptions:\n" + kShortGlobals);
+    EXPECT_EQ(help_of({"comment"}, HelpKind::Long), head + "\nOptions:\n" + kLongGlobals);
 }
 
-TEST(Help, LeafShortAndLong) {
-    EXPECT_EQ(help_of({"comment", "add"}, HelpKind::Short), R"(Add a comment to an issue
+TEST_F(Help, LeafShortAndLong) {
+    root = program({comment_group()});
+    EXPECT_EQ(help_of({"comment", "add"}, HelpKind::Short), R"(Add a comment
 
-Usage: vorrel-linear comment add [OPTIONS] <ISSUE> [BODY_POSITIONAL]...
+Usage: tool comment add [OPTIONS] <ISSUE> [BODY_POSITIONAL]...
 
 Arguments:
   <ISSUE>
-  [BODY_POSITIONAL]...  Positional body (for compatibility with `lc comment add ISSUE BODY`)
+  [BODY_POSITIONAL]...  The body as words
 
 Options:
   -b, --body <BODY>
 )" + kShortGlobals);
-    EXPECT_EQ(help_of({"comment", "add"}, HelpKind::Long), R"(Add a comment to an issue
+    EXPECT_EQ(help_of({"comment", "add"}, HelpKind::Long), R"(Add a comment
 
-Usage: vorrel-linear comment add [OPTIONS] <ISSUE> [BODY_POSITIONAL]...
+Usage: tool comment add [OPTIONS] <ISSUE> [BODY_POSITIONAL]...
 
 Arguments:
   <ISSUE>
 
   [BODY_POSITIONAL]...
-          Positional body (for compatibility with `lc comment add ISSUE BODY`)
+          The body as words
 
 Options:
   -b, --body <BODY>
@@ -145,56 +138,47 @@ Options:
 )" + kLongGlobals);
 }
 
-TEST(Help, DefaultsAndCommandsWithoutAbout) {
-    EXPECT_EQ(help_of({"team", "list"}, HelpKind::Short), R"(List teams
+TEST_F(Help, DefaultsAndCommandsWithoutAbout) {
+    root = program({Command("list")
+                        .about("List things")
+                        .arg(Arg::option("query").short_name('q'))
+                        .arg(Arg::flag("include_archived"))
+                        .arg(Arg::option("limit").default_value("50")),
+                    Command("completions")
+                        .subcommand_required()
+                        .subcommand(Command("bash"))
+                        .subcommand(Command("zsh"))});
+    EXPECT_EQ(help_of({"list"}, HelpKind::Short), R"(List things
 
-Usage: vorrel-linear team list [OPTIONS]
+Usage: tool list [OPTIONS]
 
 Options:
   -q, --query <QUERY>
       --include-archived
-      --order-by <ORDER_BY>
-      --limit <LIMIT>        [default: 50]
-      --format <FORMAT>      Output format (overrides TTY auto-detection) [possible values: table, json, ndjson, markdown, json-ld]
-  -P, --profile <PROFILE>    Profile name to use for the `lc` backend
-  -h, --help                 Print help
+      --format <FORMAT>    Output format [possible values: table, json, ndjson]
+      --limit <LIMIT>      [default: 50]
+  -P, --profile <PROFILE>  Profile to use
+  -h, --help               Print help
 )");
-    EXPECT_NE(
-        help_of({"completions"}, HelpKind::Short).find("Commands:\n  bash\n  zsh\n  fish\n  help  Print"),
-        std::string::npos);
+    EXPECT_NE(help_of({"completions"}, HelpKind::Short).find("Commands:\n  bash\n  zsh\n  help  Print"),
+              std::string::npos);
 }
 
 // Options sort by display number, then by the short letter (lower case
-// first) or else the long name; the globals keep the root's 20 and 21, so
-// --format (20) meets --limit (20) and goes first by name.
-TEST(Help, OptionOrderInterleavesGlobalsByDisplayNumber) {
-    const std::string help = help_of({"issue", "list"}, HelpKind::Short);
-    const std::vector<std::string> expected_order{"--team",
-                                                  "--assignee",
-                                                  "--state",
-                                                  "--exclude-state",
-                                                  "--label",
-                                                  "--project",
-                                                  "--cycle",
-                                                  "--search",
-                                                  "--order-by",
-                                                  "--include-archived",
-                                                  "--show-completed",
-                                                  "--created-after",
-                                                  "--created-before",
-                                                  "--updated-after",
-                                                  "--updated-before",
-                                                  "--completed-after",
-                                                  "--completed-before",
-                                                  "--due-date ",
-                                                  "--due-date-after",
-                                                  "--due-date-before",
-                                                  "--format",
-                                                  "--limit",
-                                                  "--profile",
-                                                  "--help"};
+// first) or else the long name. The globals keep the numbers they have at
+// the root, after its two sub-commands: --format (2) meets the leaf's
+// --limit (2) and goes first by name.
+TEST_F(Help, OptionOrderInterleavesGlobalsByDisplayNumber) {
+    root = program({Command("list")
+                        .arg(Arg::option("team"))
+                        .arg(Arg::option("state"))
+                        .arg(Arg::option("limit"))
+                        .arg(Arg::option("order_by")),
+                    Command("get")});
+    const std::string help = help_of({"list"}, HelpKind::Short);
     std::size_t last = 0;
-    for (const std::string& name : expected_order) {
+    for (const std::string name :
+         {"--team", "--state", "--format", "--limit", "--order-by", "--profile", "--help"}) {
         const std::size_t at = help.find(name);
         ASSERT_NE(at, std::string::npos) << name;
         EXPECT_GT(at, last) << name;
@@ -202,13 +186,13 @@ TEST(Help, OptionOrderInterleavesGlobalsByDisplayNumber) {
     }
 }
 
-TEST(Help, SameNumberSortsLowerCaseShortBeforeUpperCaseAndLongNames) {
-    const Command root = Command("t")
-                             .arg(Arg::flag("zulu").short_name('Z').display_order(1))
-                             .arg(Arg::flag("alpha").display_order(1))
-                             .arg(Arg::flag("zed").short_name('z').display_order(1))
-                             .arg(Arg::flag("first").display_order(0));
-    EXPECT_EQ(render_help(root, {}, HelpKind::Short), R"(Usage: t [OPTIONS]
+TEST_F(Help, SameNumberSortsLowerCaseShortBeforeUpperCaseAndLongNames) {
+    root = Command("t")
+               .arg(Arg::flag("zulu").short_name('Z').display_order(1))
+               .arg(Arg::flag("alpha").display_order(1))
+               .arg(Arg::flag("zed").short_name('z').display_order(1))
+               .arg(Arg::flag("first").display_order(0));
+    EXPECT_EQ(help_of({}, HelpKind::Short), R"(Usage: t [OPTIONS]
 
 Options:
       --first
@@ -219,9 +203,9 @@ Options:
 )");
 }
 
-TEST(Help, StylingOnlyForATerminal) {
-    const Command root = root_command();
-    const std::vector<std::string> path{"issue"};
+TEST_F(Help, StylingOnlyForATerminal) {
+    root = program({comment_group()});
+    const std::vector<std::string> path{"comment"};
     const std::string plain = render_help(root, path, HelpKind::Short, {}, false);
     const std::string styled = render_help(root, path, HelpKind::Short, {}, true);
     EXPECT_EQ(plain.find('\x1b'), std::string::npos);
@@ -238,17 +222,24 @@ TEST(Help, StylingOnlyForATerminal) {
     EXPECT_EQ(stripped, plain);
 }
 
-TEST(Usage, LinesNameWhatTheCommandNeeds) {
-    const Command root = root_command();
+using Usage = Help;
+
+TEST_F(Usage, LinesNameWhatTheCommandNeeds) {
+    root = program({Command("create")
+                        .arg(Arg::option("team").required())
+                        .arg(Arg::option("title").short_name('t').required())
+                        .arg(Arg::option("description")),
+                    Command("get").arg(Arg::positional("ids").required().multiple()),
+                    Command("explain").arg(Arg::positional("line").multiple())});
     struct Case {
         std::vector<std::string> path;
         std::string usage;
     };
     for (const Case& c : std::vector<Case>{
              {{}, "vl [OPTIONS] <COMMAND>"},
-             {{"issue", "create"}, "vl issue create [OPTIONS] --team <TEAM> --title <TITLE>"},
-             {{"issue", "get"}, "vl issue get [OPTIONS] <IDS>..."},
-             {{"explain", "cmd"}, "vl explain cmd [OPTIONS] [LINE]..."},
+             {{"create"}, "vl create [OPTIONS] --team <TEAM> --title <TITLE>"},
+             {{"get"}, "vl get [OPTIONS] <IDS>..."},
+             {{"explain"}, "vl explain [OPTIONS] [LINE]..."},
              {{"help"}, "vl help [COMMAND]..."},
          }) {
         EXPECT_EQ(render_usage(root, c.path, {.display_name = "vl"}), c.usage);
