@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <random>
 #include <utility>
 
+#include "fileio/descriptor_io.h"
 #include "fileio/unique_fd.h"
 #include "unitext/code_points.h"
 
@@ -39,22 +39,11 @@ bool is_a_directory(const fs::path& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool write_all(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = ::write(fd, text.data(), text.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        text.remove_prefix(static_cast<size_t>(written));
-    }
-    return true;
-}
-
-std::expected<fs::path, std::error_code> absolute_directory(const fs::path& directory) {
+std::expected<fs::path, std::error_code> absolute_directory(const fs::path& directory,
+                                                            const SystemCalls& calls) {
     if (directory.is_absolute()) return directory;
     std::string cwd(256, '\0');
-    while (::getcwd(cwd.data(), cwd.size()) == nullptr) {
+    while (calls.getcwd(cwd.data(), cwd.size()) == nullptr) {
         if (errno != ERANGE) return std::unexpected(last_error());
         cwd.resize(cwd.size() * 2);
     }
@@ -123,7 +112,7 @@ std::expected<void, std::error_code> create_directories(const fs::path& path, un
 std::expected<void, std::error_code> create_file(const fs::path& path, std::string_view text, unsigned mode) {
     UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
     if (!fd.valid()) return std::unexpected(last_error());
-    if (!write_all(fd.get(), text)) return std::unexpected(last_error());
+    if (auto written = write_all(fd.get(), text); !written) return written;
     if (const auto closed = fd.close()) return std::unexpected(closed);
     return {};
 }
@@ -131,20 +120,7 @@ std::expected<void, std::error_code> create_file(const fs::path& path, std::stri
 std::expected<std::string, std::error_code> read_file(const fs::path& path) {
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd.valid()) return std::unexpected(last_error());
-    std::string text;
-    struct stat info {};
-    if (::fstat(fd.get(), &info) == 0 && info.st_size > 0)
-        text.reserve(static_cast<std::size_t>(info.st_size));
-    std::array<char, 16384> buffer;
-    for (;;) {
-        const ssize_t got = ::read(fd.get(), buffer.data(), buffer.size());
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return std::unexpected(last_error());
-        }
-        if (got == 0) return text;
-        text.append(buffer.data(), static_cast<size_t>(got));
-    }
+    return read_up_to(fd.get());
 }
 
 std::expected<std::string, std::error_code> read_text_file(const fs::path& path) {
@@ -152,6 +128,14 @@ std::expected<std::string, std::error_code> read_text_file(const fs::path& path)
     if (!text) return text;
     if (!unitext::is_well_formed(*text)) return std::unexpected(make_error_code(TextError::NotUtf8));
     return text;
+}
+
+std::expected<std::optional<std::string>, std::error_code> read_text_file_if_present(const fs::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    auto text = read_text_file(path);
+    if (!text) return std::unexpected(text.error());
+    return std::optional(std::move(*text));
 }
 
 std::expected<fs::path, std::error_code> resolve_links(const fs::path& start) {
@@ -179,13 +163,14 @@ std::expected<fs::path, std::error_code> resolve_links(const fs::path& start) {
 }
 
 std::expected<void, ReplaceError> replace_file(const fs::path& path, std::string_view text,
-                                               std::string_view prefix, std::string_view suffix) {
+                                               std::string_view prefix, std::string_view suffix,
+                                               const SystemCalls& calls) {
     using Step = ReplaceError::Step;
     const auto parent = parent_of(path);
     if (!parent) return failed(Step::NoDirectory, {}, path);
-    const auto directory = absolute_directory(*parent);
+    const auto directory = absolute_directory(*parent, calls);
     if (!directory) return failed(Step::WorkingDirectory, directory.error());
-    UniqueFd directory_fd(::open(directory->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd directory_fd(calls.open(directory->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
     if (!directory_fd.valid()) return failed(Step::OpenDirectory, last_error(), *directory);
 
     // Exclusive creation, and every write through the descriptor it gave:
@@ -195,7 +180,7 @@ std::expected<void, ReplaceError> replace_file(const fs::path& path, std::string
     for (int tries = 0;; ++tries) {
         if (tries == kTemporaryNameTries) return failed(Step::TooManyTemporaries, {}, *directory);
         temporary = joined(directory->native(), random_name(prefix, suffix));
-        fd.reset(::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        fd.reset(calls.open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         if (fd.valid()) break;
         if (errno != EEXIST) return failed(Step::CreateTemporary, last_error(), temporary);
     }
@@ -203,20 +188,26 @@ std::expected<void, ReplaceError> replace_file(const fs::path& path, std::string
     // The whole text reaches the disk before the rename, so a crash leaves
     // either the old file or the complete new one, never an empty file.
     std::error_code written;
-    if (!write_all(fd.get(), text) || ::fsync(fd.get()) != 0) written = last_error();
-    if (const auto closed = fd.close(); !written) written = closed;
+    if (auto all = write_all(fd.get(), text, calls); !all) {
+        written = all.error();
+    } else if (calls.fsync(fd.get()) != 0) {
+        written = last_error();
+    }
+    // Some file systems (NFS) report a failed write only here. The
+    // descriptor is gone afterwards whatever close says (Linux).
+    if (calls.close(fd.release()) != 0 && !written) written = last_error();
     if (written) {
         ::unlink(temporary.c_str());
         return failed(Step::Write, written, temporary);
     }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (calls.rename(temporary.c_str(), path.c_str()) != 0) {
         const auto error = last_error();
         ::unlink(temporary.c_str());
         return failed(Step::Rename, error, path);
     }
     // Makes the rename itself durable; a file system that can't sync a
     // directory says EINVAL, and then there is nothing more to do.
-    if (::fsync(directory_fd.get()) != 0 && errno != EINVAL) {
+    if (calls.fsync(directory_fd.get()) != 0 && errno != EINVAL) {
         return failed(Step::SyncDirectory, last_error(), *directory);
     }
     return {};

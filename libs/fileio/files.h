@@ -9,6 +9,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "fileio/system_calls.h"
+
 namespace fileio {
 
 // Failures of reading text that the operating system has no number for.
@@ -45,14 +47,21 @@ std::expected<std::string, std::error_code> read_file(const std::filesystem::pat
 // operating system's error or TextError::NotUtf8.
 std::expected<std::string, std::error_code> read_text_file(const std::filesystem::path& path);
 
+// read_text_file, but none when the path's metadata can't be had: no file
+// there, or a folder on the way that is missing or can't be searched. A file
+// that is there and cannot be read is an error.
+std::expected<std::optional<std::string>, std::error_code> read_text_file_if_present(
+    const std::filesystem::path& path);
+
 // Where a write to `path` must go so that a symbolic link there stays a
 // link: the file it points to, through any chain of links (a relative
 // target taken from the link's folder). `path` itself when it is no link;
 // ELOOP past 40 links.
 std::expected<std::filesystem::path, std::error_code> resolve_links(const std::filesystem::path& path);
 
-// Where and why a replacement stopped. The file at the target path is then
-// as it was, and no temporary file is left behind.
+// Where and why a replacement stopped. No temporary file is left behind, and
+// the file at the target path is as it was, or, after SyncDirectory, wholly
+// the new one.
 struct ReplaceError {
     enum class Step {
         NoDirectory,         // the path names no file in a directory ("", "/")
@@ -76,9 +85,11 @@ struct ReplaceError {
 // then synced, renamed over `path`, and the directory synced. Readers see
 // the old file or the whole new one, never a part; the new file has mode
 // 0600. A link at `path` is replaced by the file; a caller that must keep it
-// replaces `resolve_links(path)` instead.
+// replaces `resolve_links(path)` instead. `calls` are the system calls it
+// makes, but for unlinking a temporary file.
 std::expected<void, ReplaceError> replace_file(const std::filesystem::path& path, std::string_view text,
-                                               std::string_view prefix, std::string_view suffix);
+                                               std::string_view prefix, std::string_view suffix,
+                                               const SystemCalls& calls = real_system_calls());
 
 }  // namespace fileio
 

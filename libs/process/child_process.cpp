@@ -13,6 +13,8 @@
 #include <csignal>
 #include <utility>
 
+#include "fileio/descriptor_io.h"
+
 extern char** environ;
 
 namespace process {
@@ -40,14 +42,7 @@ std::expected<Pipe, std::error_code> make_pipe() {
 std::expected<UniqueFd, std::error_code> make_input(std::string_view text) {
     UniqueFd fd(::memfd_create("vorrel-linear-input", MFD_CLOEXEC));
     if (!fd.valid()) return std::unexpected(last_error());
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd.get(), text.data(), text.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return std::unexpected(last_error());
-        }
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
+    if (auto written = fileio::write_all(fd.get(), text); !written) return std::unexpected(written.error());
     if (::lseek(fd.get(), 0, SEEK_SET) != 0) return std::unexpected(last_error());
     return fd;
 }

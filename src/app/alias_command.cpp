@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "records/placeholders.h"
+#include "render/text.h"
 #include "unitext/code_points.h"
 #include "unitext/properties.h"
 
@@ -52,6 +53,7 @@ CommandOutput run(const cli::AliasAdd& command) {
             return records::refusal(kUsage, records::fill_placeholders(kDisallowedSegment, {segment}));
         }
     }
+    const auto lock = forgiving::lock_aliases(/*make_folder=*/true);
     auto registry = forgiving::load_aliases_for_update();
     if (!registry) return persist_failure(registry.error());
     registry->insert_or_assign(command.alias, command.canonical);
@@ -61,6 +63,8 @@ CommandOutput run(const cli::AliasAdd& command) {
 }
 
 CommandOutput run(const cli::AliasRemove& command) {
+    // A registry without a folder has nothing to remove: the folder is not made.
+    const auto lock = forgiving::lock_aliases(/*make_folder=*/false);
     auto registry = forgiving::load_aliases_for_update();
     if (!registry) return persist_failure(registry.error());
     if (registry->erase(command.alias) == 0) {
@@ -84,20 +88,15 @@ std::string alias_list_text(const AliasRegistry& registry) {
     if (registry.empty()) return std::string(kNoAliases);
     std::vector<const AliasRegistry::value_type*> entries;
     entries.reserve(registry.size());
-    size_t width = 0;
-    for (const auto& entry : registry) {
-        entries.push_back(&entry);
-        width = std::max(width, entry.first.size());
-    }
+    for (const auto& entry : registry) entries.push_back(&entry);
     std::ranges::sort(entries, {}, [](const auto* entry) -> const std::string& { return entry->first; });
-    // The column is as many characters as the longest name has bytes, so a
-    // name of multi-byte characters gets more room than it needs, never less.
-    std::string out;
-    for (const auto* entry : entries) {
-        out += "  " + entry->first + std::string(width - unitext::scalar_count(entry->first), ' ') + "  -> ";
-        out += joined(entry->second) + "\n";
-    }
-    return out;
+    std::vector<std::string> arrows;
+    arrows.reserve(entries.size());
+    for (const auto* entry : entries) arrows.push_back("-> " + joined(entry->second));
+    std::vector<render::NamedRow> rows;
+    rows.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) rows.push_back({entries[i]->first, arrows[i]});
+    return render::named_rows(rows);
 }
 
 CommandOutput cmd_alias(const cli::AliasCommands& command) {

@@ -1,10 +1,8 @@
 #include "app/auth_source.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <cstdlib>
 
 #include "fileio/files.h"
@@ -37,20 +35,18 @@ constexpr std::string_view kOpReference = "op://Private/linear-api-key-all-teams
 // ends it.
 std::expected<std::optional<std::string>, AuthSourceError> key_from_config() {
     const std::optional<std::filesystem::path> path = linearctl_config_path();
-    struct stat info {};
     // A file that is not there, or cannot be reached, is no source.
-    if (!path || ::stat(path->c_str(), &info) != 0) return std::nullopt;
+    if (!path) return std::nullopt;
+    auto loaded = load_linearctl_config(*path);
+    if (!loaded) return std::unexpected(loaded.error());
+    if (!*loaded) return std::nullopt;
+    const records::LinearctlConfig& config = **loaded;
 
-    auto text = fileio::read_text_file(*path);
-    if (!text) return std::unexpected(AuthSourceError::source_io(text.error()));
-    auto config = records::parse_linearctl_config(*text);
-    if (!config) return std::unexpected(AuthSourceError::config_malformed(config.error()));
-
-    if (config->currentKey && !config->currentKey->empty()) return *config->currentKey;
+    if (config.currentKey && !config.currentKey->empty()) return *config.currentKey;
     // An empty key in the profile is a key all the same, unlike an empty
     // currentKey.
-    const auto profile = config->profiles.find(config->defaultProfile.value_or("default"));
-    if (profile != config->profiles.end() && profile->second.apiKey) return *profile->second.apiKey;
+    const auto profile = config.profiles.find(config.defaultProfile.value_or("default"));
+    if (profile != config.profiles.end() && profile->second.apiKey) return *profile->second.apiKey;
     return std::nullopt;
 }
 
@@ -93,6 +89,16 @@ std::optional<std::filesystem::path> linearctl_config_path() {
     const char* home = std::getenv("HOME");
     if (home == nullptr) return std::nullopt;
     return std::filesystem::path(home) / ".linearctl" / "config.json";
+}
+
+std::expected<std::optional<records::LinearctlConfig>, AuthSourceError> load_linearctl_config(
+    const std::filesystem::path& path) {
+    auto text = fileio::read_text_file_if_present(path);
+    if (!text) return std::unexpected(AuthSourceError::source_io(text.error()));
+    if (!*text) return std::nullopt;
+    auto config = records::parse_linearctl_config(**text);
+    if (!config) return std::unexpected(AuthSourceError::config_malformed(config.error()));
+    return std::optional(std::move(*config));
 }
 
 std::expected<std::string, AuthSourceError> resolve_api_key() {

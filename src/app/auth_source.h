@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "records/json_read_error.h"
+#include "records/linearctl_config.h"
 
 namespace vl::app {
 
@@ -46,6 +47,12 @@ class AuthSourceError {
 // $HOME/.linearctl/config.json with HOME taken as it is (an empty HOME gives
 // the relative ".linearctl/config.json"); none when HOME is not set.
 std::optional<std::filesystem::path> linearctl_config_path();
+
+// The configuration in the file at `path`; none when there is no file there
+// (also when its metadata can't be had). Errors never quote the file: it
+// holds API keys.
+std::expected<std::optional<records::LinearctlConfig>, AuthSourceError> load_linearctl_config(
+    const std::filesystem::path& path);
 
 // The user's Linear API key, from the first source that has one: the
 // configuration file (its current key, else its default profile's key),

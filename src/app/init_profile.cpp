@@ -1,17 +1,15 @@
 #include "app/init_profile.h"
 
-#include <sys/stat.h>
-
-#include <algorithm>
-#include <cerrno>
 #include <string_view>
 #include <system_error>
 #include <utility>
 #include <variant>
+#include <vector>
 
+#include "fileio/file_lock.h"
 #include "fileio/files.h"
 #include "records/linearctl_config.h"
-#include "unitext/code_points.h"
+#include "render/text.h"
 
 namespace vl::app {
 
@@ -36,18 +34,6 @@ AuthSourceError io_failure(const std::error_code& error) {
     return AuthSourceError::source_io(error);
 }
 
-// The file's configuration, or none when the file is missing (also when its
-// metadata can't be had). Errors never quote the file: it holds API keys.
-Loaded<std::optional<LinearctlConfig>> load(const std::filesystem::path& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-    auto text = fileio::read_text_file(path);
-    if (!text) return std::unexpected(AuthSourceError::source_io(text.error()));
-    auto config = records::parse_linearctl_config(*text);
-    if (!config) return std::unexpected(AuthSourceError::config_malformed(config.error()));
-    return std::optional(std::move(*config));
-}
-
 // Replaces the file whole through a temporary file beside it, so that a
 // failed write leaves the old keys in place; the new file is the owner's
 // alone (mode 0600). A link at the path (a configuration kept elsewhere, as
@@ -62,25 +48,18 @@ Loaded<void> save(const std::filesystem::path& path, const LinearctlConfig& conf
     return std::unexpected(io_failure(error ? error : std::make_error_code(std::errc::file_exists)));
 }
 
-// Two spaces, the name padded to the longest name's byte length, two
-// spaces, and the default's mark; names in byte order, keys never shown.
+// Names in byte order with the default's mark; keys never shown.
 std::string profile_lines(const LinearctlConfig& config) {
-    std::size_t width = 0;
-    for (const auto& [name, profile] : config.profiles) width = std::max(width, name.size());
-    std::string lines;
-    for (const auto& [name, profile] : config.profiles) {
-        lines += "  " + name;
-        lines.append(width - std::min(width, unitext::scalar_count(name)), ' ');
-        lines += "  ";
-        if (config.defaultProfile == name) lines += "[default]";
-        lines += '\n';
-    }
-    return lines;
+    std::vector<render::NamedRow> rows;
+    rows.reserve(config.profiles.size());
+    for (const auto& [name, profile] : config.profiles)
+        rows.push_back({name, config.defaultProfile == name ? "[default]" : ""});
+    return render::named_rows(rows);
 }
 
 ConfigCommandResult list_profiles(const ConfigPath& path) {
     if (!path) return CommandOutput{std::string(kNoProfiles)};
-    auto loaded = load(*path);
+    auto loaded = load_linearctl_config(*path);
     if (!loaded) return fail(loaded.error());
     if (!*loaded || (*loaded)->profiles.empty()) return CommandOutput{std::string(kNoProfiles)};
     return CommandOutput{profile_lines(**loaded)};
@@ -89,12 +68,15 @@ ConfigCommandResult list_profiles(const ConfigPath& path) {
 // The configuration when it has a profile called `name`; none otherwise.
 Loaded<std::optional<LinearctlConfig>> load_with_profile(const ConfigPath& path, const std::string& name) {
     if (!path) return std::nullopt;
-    auto loaded = load(*path);
+    auto loaded = load_linearctl_config(*path);
     if (loaded && *loaded && !(*loaded)->profiles.contains(name)) loaded->reset();
     return loaded;
 }
 
+// Each change holds the file's lock from before it reads the file until it
+// has replaced it, so that a change that waits sees the one before it.
 ConfigCommandResult delete_profile(const ConfigPath& path, const std::string& name) {
+    const auto lock = path ? fileio::lock_for_replace(*path) : std::nullopt;
     auto loaded = load_with_profile(path, name);
     if (!loaded) return fail(loaded.error());
     if (!*loaded)
@@ -110,6 +92,7 @@ ConfigCommandResult delete_profile(const ConfigPath& path, const std::string& na
 }
 
 ConfigCommandResult set_default_profile(const ConfigPath& path, const std::string& name) {
+    const auto lock = path ? fileio::lock_for_replace(*path) : std::nullopt;
     auto loaded = load_with_profile(path, name);
     if (!loaded) return fail(loaded.error());
     if (!*loaded) return fail(AuthSourceError::no_key_found());
@@ -130,14 +113,16 @@ ConfigCommandResult cmd_init_at(const ConfigPath& path, const std::optional<std:
     if (!api_key)
         return records::refusal(records::exit_status::kUsage, "error: --api-key is required for init");
     if (!path) return fail(AuthSourceError::no_key_found());
-    auto loaded = load(*path);
-    if (!loaded) return fail(loaded.error());
-    LinearctlConfig config;
-    if (*loaded) {
-        config = std::move(**loaded);
-    } else if (auto made = fileio::create_directories(path->parent_path()); !made) {
+    // Made before the lock that lives in it. A folder that can't be made
+    // holds no file, so this fails only where writing the file would.
+    if (auto made = fileio::create_directories(path->parent_path()); !made) {
         return fail(io_failure(made.error()));
     }
+    const auto lock = fileio::lock_for_replace(*path);
+    auto loaded = load_linearctl_config(*path);
+    if (!loaded) return fail(loaded.error());
+    LinearctlConfig config;
+    if (*loaded) config = std::move(**loaded);
 
     std::string said;
     if (profile) {

@@ -1,7 +1,5 @@
 #include "forgiving/aliases_toml.h"
 
-#include <sys/stat.h>
-
 // toml++'s implementation is built into this, its only reader, rather than
 // taken from its shared library, which every run would otherwise load. It
 // is built as that library is, without its internal assertions: some of
@@ -123,14 +121,13 @@ std::optional<AliasRegistry> read_entry_list_form(const toml::table& document) {
 // name too long, a folder that can't be searched) holds nothing to lose:
 // saving there goes ahead and meets the operating system's own error.
 std::expected<AliasRegistry, std::string> read_registry(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return AliasRegistry{};
-    auto text = fileio::read_text_file(path);
+    auto text = fileio::read_text_file_if_present(path);
     if (!text) return std::unexpected(fileio::error_text(text.error()));
+    if (!*text) return AliasRegistry{};
 
     toml::table document;
     try {
-        document = toml::parse(*text);
+        document = toml::parse(**text);
     } catch (const toml::parse_error& error) {
         const auto& where = error.source().begin;
         return std::unexpected("not valid TOML: " + std::string(error.description()) + " (line " +
@@ -305,6 +302,19 @@ AliasRegistry load_aliases() {
 std::expected<AliasRegistry, AliasIoError> load_aliases_for_update() {
     const auto path = aliases_path();
     return path ? load_aliases_for_update_from(*path) : AliasRegistry{};
+}
+
+std::optional<fileio::FileLock> lock_aliases(bool make_folder) {
+    const auto path = aliases_path();
+    if (!path) return std::nullopt;
+    return lock_aliases_at(*path, make_folder);
+}
+
+std::optional<fileio::FileLock> lock_aliases_at(std::string_view path, bool make_folder) {
+    const auto parent = fileio::parent_of(path);
+    if (!parent) return std::nullopt;
+    if (make_folder && !fileio::create_directories(*parent)) return std::nullopt;
+    return fileio::lock_for_replace(path);
 }
 
 AliasIoError persist_error(int error_number) {

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "fileio/file_lock.h"
+
 namespace vl::forgiving {
 
 // Alias name -> the words it stands for. Names are compared byte for byte;
@@ -40,6 +42,14 @@ std::expected<AliasRegistry, AliasIoError> load_aliases_for_update();
 // `load_aliases_for_update` read from `aliases_path()`.
 AliasRegistry load_aliases_from(std::string_view path);
 std::expected<AliasRegistry, AliasIoError> load_aliases_for_update_from(std::string_view path);
+
+// Keeps other updates of the registry out from before it is read until the
+// lock is gone, so that an update that waits sees the changes of the one
+// before it. `make_folder` makes the registry's folder first, as saving
+// does, for an update that saves whatever it reads. None when there is no
+// path or no lock can be had (fileio::lock_for_replace).
+std::optional<fileio::FileLock> lock_aliases(bool make_folder);
+std::optional<fileio::FileLock> lock_aliases_at(std::string_view path, bool make_folder);
 
 // Replaces the file at `aliases_path()` with the registry's text: a
 // temporary file beside it, written and synced, renamed over it, then the

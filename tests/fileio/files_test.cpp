@@ -1,11 +1,15 @@
 #include "fileio/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -139,6 +143,142 @@ TEST_F(FilesTest, ReadingGivesTheBytesOrTheErrno) {
     EXPECT_EQ(read_text_file((dir_ / "bytes").string()),
               std::unexpected(make_error_code(TextError::NotUtf8)));
     EXPECT_EQ(read_text_file(dir_.string()), std::unexpected(os_error(EISDIR)));
+}
+
+// What read_text_file_if_present gives: the text, "(none)" or the error.
+std::string if_present(const fs::path& path) {
+    const auto text = read_text_file_if_present(path);
+    if (!text) return "error: " + error_text(text.error());
+    return text->value_or("(none)");
+}
+
+TEST_F(FilesTest, AFileThatIsNotThereIsNoneAndOneThatCannotBeReadIsAnError) {
+    write(dir_ / "plain", "x");
+    std::ofstream(dir_ / "bytes", std::ios::binary) << "\xff";
+    const std::pair<fs::path, std::string> cases[] = {
+        {dir_ / "plain", "x"},
+        {dir_ / "missing", "(none)"},
+        {dir_ / "plain" / "under", "(none)"},
+        {dir_ / std::string(300, 'x'), "(none)"},
+        {dir_, "error: Is a directory (os error 21)"},
+        {dir_ / "bytes", "error: stream did not contain valid UTF-8"},
+    };
+    for (const auto& [path, expected] : cases) EXPECT_EQ(if_present(path), expected) << path;
+}
+
+// ---- a replacement that fails at each of its steps ------------------------------
+
+// A system call that fails with `error_number`.
+template <class Result = int>
+auto failing(int error_number) {
+    return [error_number](auto&&...) -> Result {
+        errno = error_number;
+        return -1;
+    };
+}
+
+// fsync failing at its `nth` call: 0 syncs the temporary file, 1 the folder.
+std::function<int(int)> fsync_failing_at(int nth, int error_number) {
+    return [nth, error_number, calls = 0](int fd) mutable {
+        return calls++ == nth ? failing(error_number)() : ::fsync(fd);
+    };
+}
+
+std::size_t open_descriptors() {
+    return static_cast<std::size_t>(
+        std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+struct Fault {
+    std::string what;
+    std::function<void(SystemCalls&)> plant;
+    std::optional<ReplaceError::Step> step;  // none: the replacement succeeds
+    int error_number = 0;                    // 0: the step has no system error
+};
+
+TEST_F(FilesTest, AReplacementFailingAtAnyStepLeavesAWholeFileAndNoTemporary) {
+    using Step = ReplaceError::Step;
+    const auto real = real_system_calls();
+    const Fault faults[] = {
+        {"the working directory unknown",
+         [](SystemCalls& c) {
+             c.getcwd = [](char*, std::size_t) -> char* {
+                 errno = ENOENT;
+                 return nullptr;
+             };
+         },
+         Step::WorkingDirectory, ENOENT},
+        {"the folder not opened",
+         [&](SystemCalls& c) {
+             c.open = [&](const char* path, int flags, unsigned mode) {
+                 return (flags & O_DIRECTORY) != 0 ? failing(EMFILE)() : real.open(path, flags, mode);
+             };
+         },
+         Step::OpenDirectory, EMFILE},
+        {"the temporary file not created",
+         [&](SystemCalls& c) {
+             c.open = [&](const char* path, int flags, unsigned mode) {
+                 return (flags & O_CREAT) != 0 ? failing(EACCES)() : real.open(path, flags, mode);
+             };
+         },
+         Step::CreateTemporary, EACCES},
+        {"every temporary name taken",
+         [&](SystemCalls& c) {
+             c.open = [&](const char* path, int flags, unsigned mode) {
+                 return (flags & O_CREAT) != 0 ? failing(EEXIST)() : real.open(path, flags, mode);
+             };
+         },
+         Step::TooManyTemporaries, 0},
+        {"nothing written", [](SystemCalls& c) { c.write = failing<ssize_t>(ENOSPC); }, Step::Write, ENOSPC},
+        {"half written, then a failure",
+         [&](SystemCalls& c) {
+             c.write = [&, calls = 0](int fd, const void* data, std::size_t size) mutable {
+                 return calls++ == 0 ? real.write(fd, data, size / 2) : failing<ssize_t>(EIO)();
+             };
+         },
+         Step::Write, EIO},
+        {"written a byte at a time through interruptions",
+         [&](SystemCalls& c) {
+             c.write = [&, calls = 0](int fd, const void* data, std::size_t) mutable {
+                 return calls++ % 2 == 0 ? failing<ssize_t>(EINTR)() : real.write(fd, data, 1);
+             };
+         },
+         std::nullopt},
+        {"the temporary file not synced", [](SystemCalls& c) { c.fsync = fsync_failing_at(0, EIO); },
+         Step::Write, EIO},
+        {"the temporary file failing as it closes",
+         [&](SystemCalls& c) {
+             c.close = [&](int fd) {
+                 real.close(fd);
+                 return failing(EIO)();
+             };
+         },
+         Step::Write, EIO},
+        {"the rename refused", [](SystemCalls& c) { c.rename = failing(EXDEV); }, Step::Rename, EXDEV},
+        {"the folder not synced", [](SystemCalls& c) { c.fsync = fsync_failing_at(1, EIO); },
+         Step::SyncDirectory, EIO},
+        {"a folder that can't be synced", [](SystemCalls& c) { c.fsync = fsync_failing_at(1, EINVAL); },
+         std::nullopt},
+    };
+    const fs::path target = dir_ / "config.json";
+    // A relative path, so that the working directory is asked for.
+    const fs::path relative = fs::relative(target);
+    for (const Fault& fault : faults) {
+        write(target, "old");
+        SystemCalls calls = real;
+        fault.plant(calls);
+        const std::size_t descriptors = open_descriptors();
+        const auto replaced = replace_file(relative, "new text", ".config.", ".json.tmp", calls);
+        // Past the rename the new file is in place, wholly.
+        const bool renamed = !fault.step || *fault.step == Step::SyncDirectory;
+        EXPECT_EQ(replaced ? std::nullopt : std::optional(replaced.error().step), fault.step) << fault.what;
+        if (!replaced) {
+            EXPECT_EQ(replaced.error().error.value(), fault.error_number) << fault.what;
+        }
+        EXPECT_EQ(read_file(target), renamed ? "new text" : "old") << fault.what;
+        EXPECT_EQ(names(), std::set<std::string>{"config.json"}) << fault.what;
+        EXPECT_EQ(open_descriptors(), descriptors) << fault.what;
+    }
 }
 
 TEST(ErrorText, OperatingSystemErrorsCarryTheirNumberAndOthersTheirText) {

@@ -315,6 +315,26 @@ TEST_F(RegistryTest, ASymlinkIsFollowedWhenReadingAndReplacedWhenSaving) {
     EXPECT_EQ(read_file(target), "g = [\"issue\", \"get\"]\n");
 }
 
+// An update that would only take something out makes no folder for its
+// lock; one that adds makes the folder saving would make.
+TEST_F(RegistryTest, TheLockLivesBesideTheRegistryAndMakesItsFolderOnlyWhenAsked) {
+    const fs::path nested = dir_ / "sub" / "aliases.toml";
+    point_at(nested);
+    EXPECT_FALSE(lock_aliases(/*make_folder=*/false));
+    EXPECT_EQ(names_in(dir_), std::set<std::string>{});
+    {
+        const auto lock = lock_aliases(/*make_folder=*/true);
+        ASSERT_TRUE(lock);
+        EXPECT_EQ(names_in(dir_ / "sub"), std::set<std::string>{"aliases.toml.lock"});
+    }
+    EXPECT_EQ(names_in(dir_ / "sub"), std::set<std::string>{});
+
+    unset_path();
+    EXPECT_FALSE(lock_aliases(/*make_folder=*/true));
+    point_at("/");
+    EXPECT_FALSE(lock_aliases(/*make_folder=*/true));
+}
+
 TEST_F(RegistryTest, SaveFailuresSayWhyAndLeaveNothingBehind) {
     // A regular file where a directory should be: tests run as root, so
     // permissions can't be what stops the save.

@@ -21,4 +21,13 @@ TEST(AppendPadded, PadsToTheWidthInCharactersAndNeverShortens) {
     EXPECT_EQ(out, "a\x80 ");
 }
 
+TEST(NamedRows, NamesTakeAColumnAsWideAsTheLongestNameHasBytes) {
+    EXPECT_EQ(named_rows({}), "");
+    const NamedRow rows[] = {{"b", "[default]"}, {"cc", ""}, {"a", "-> issue get"}};
+    EXPECT_EQ(named_rows(rows), "  b   [default]\n  cc  \n  a   -> issue get\n");
+    // Two characters of two bytes each: a column four characters wide.
+    const NamedRow wide[] = {{"\u00e9\u00e9", "x"}, {"e", "y"}};
+    EXPECT_EQ(named_rows(wide), "  \u00e9\u00e9    x\n  e     y\n");
+}
+
 }  // namespace

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
+#include "fileio/descriptor_io.h"
 #include "fileio/unique_fd.h"
 #include "unitext/code_points.h"
 #include "unitext/text.h"
@@ -30,21 +32,10 @@ records::Unavailable too_large(std::string_view path, std::size_t size) {
 // No more than one byte past the limit, so that a file growing while it is
 // read is still refused rather than read whole.
 Result<std::string> read_limited(int fd, std::string_view path) {
-    std::string text;
-    std::size_t filled = 0;
-    text.resize(kAtFileLimit + 1);
-    while (filled < text.size()) {
-        const ssize_t n = ::read(fd, text.data() + filled, text.size() - filled);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return std::unexpected(system_error(errno));
-        }
-        filled += static_cast<std::size_t>(n);
-    }
-    if (filled > kAtFileLimit) return std::unexpected(too_large(path, filled));
-    text.resize(filled);
-    return text;
+    auto text = fileio::read_up_to(fd, kAtFileLimit + 1);
+    if (!text) return std::unexpected(system_error(text.error().value()));
+    if (text->size() > kAtFileLimit) return std::unexpected(too_large(path, text->size()));
+    return std::move(*text);
 }
 
 }  // namespace

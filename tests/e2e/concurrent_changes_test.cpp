@@ -1,0 +1,98 @@
+// Changes of the user's files started at the same moment: each run waits
+// for the one before it and sees its change, so that none is lost.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <ranges>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/harness.h"
+#include "support/files.h"
+
+namespace vl::e2e {
+namespace {
+
+constexpr int kRuns = 20;
+
+// Starts kRuns runs at once, each from a thread of its own (the harness
+// bounds each run's time); run i, with `n` its number, is given `words(n)`
+// and must succeed printing `said(n)`.
+void run_at_once(const Sandbox& sandbox,
+                 const std::function<std::vector<std::string>(const std::string&)>& words,
+                 const std::function<std::string(const std::string&)>& said) {
+    std::vector<Outcome> outcomes(kRuns);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kRuns; ++i)
+        threads.emplace_back([&, i] { outcomes[i] = run(sandbox, {.words = words(std::to_string(i))}); });
+    for (auto& thread : threads) thread.join();
+    for (int i = 0; i < kRuns; ++i) EXPECT_EQ(outcomes[i], (Outcome{said(std::to_string(i)), "", 0}));
+}
+
+// What a listing command prints: each line's first word, and the rest of
+// the line without the padding between them.
+std::map<std::string, std::string> listed(const Sandbox& sandbox, const std::vector<std::string>& words) {
+    const Outcome list = run(sandbox, {.words = words});
+    EXPECT_EQ(list.status, 0) << list.err;
+    std::map<std::string, std::string> rows;
+    std::istringstream lines(list.out);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream line_words(line);
+        std::string name;
+        line_words >> name;
+        std::getline(line_words >> std::ws, rows[name]);
+    }
+    return rows;
+}
+
+std::set<std::string> names_of(const std::map<std::string, std::string>& rows) {
+    std::set<std::string> names;
+    for (const auto& [name, rest] : rows) names.insert(name);
+    return names;
+}
+
+// prefix0 to prefix19.
+std::set<std::string> numbered(const std::string& prefix) {
+    std::set<std::string> names;
+    for (int i = 0; i < kRuns; ++i) names.insert(prefix + std::to_string(i));
+    return names;
+}
+
+TEST(ConcurrentChanges, InitsRunAtOnceKeepEveryProfile) {
+    Sandbox sandbox;
+    run_at_once(
+        sandbox,
+        [](const std::string& n) -> std::vector<std::string> {
+            return {"init", "--profile", "p" + n, "--api-key", "key-" + n};
+        },
+        [](const std::string& n) { return "initialized profile: p" + n + "\n"; });
+
+    const auto rows = listed(sandbox, {"profile", "list"});
+    EXPECT_EQ(names_of(rows), numbered("p"));
+    // The first run to take the lock named the default; the others kept it.
+    EXPECT_EQ(std::ranges::count(rows | std::views::values, "[default]"), 1);
+    EXPECT_EQ(support::names_in(sandbox.home() / ".linearctl"), std::set<std::string>{"config.json"});
+}
+
+TEST(ConcurrentChanges, AliasesAddedAtOnceAreAllKept) {
+    Sandbox sandbox;
+    run_at_once(
+        sandbox,
+        [](const std::string& n) -> std::vector<std::string> {
+            return {"alias", "add", "a" + n, "issue", "get"};
+        },
+        [](const std::string& n) { return "alias added: a" + n + " -> issue get\n"; });
+
+    const auto rows = listed(sandbox, {"alias", "list"});
+    EXPECT_EQ(names_of(rows), numbered("a"));
+    EXPECT_EQ(std::ranges::count(rows | std::views::values, "-> issue get"), kRuns);
+    EXPECT_EQ(support::names_in(sandbox.home() / ".vorrel-linear"), std::set<std::string>{"aliases.toml"});
+}
+
+}  // namespace
+}  // namespace vl::e2e
