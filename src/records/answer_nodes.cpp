@@ -25,9 +25,10 @@ std::string text_or(const Json& node, std::string_view pointer, std::string_view
 
 // --- reading the text straight into records ---------------------------------
 
-// An issue node as it stands in the text. A member read as absent when it
-// is null, as the generic mapping reads any member that is not of its kind;
-// any other kind than the usual declines the whole answer.
+// An element of lc's list as it stands in the text, in both of its shapes.
+// A member reads as absent when it is null, as the generic reading takes
+// any member that is not of its kind; any other kind than the usual
+// declines the whole answer.
 struct IssueNode {
     OptText id;
     OptText identifier;
@@ -58,6 +59,7 @@ constexpr FieldSpec member(std::string_view key) {
 }
 
 // A member holding an object whose members belong to the node itself.
+template <class Node>
 constexpr FieldSpec inner(std::string_view key, const Shape* shape) {
     return FieldSpec{key,
                      Kind::Record,
@@ -65,8 +67,34 @@ constexpr FieldSpec inner(std::string_view key, const Shape* shape) {
                      true,
                      &strictjson::detail::whole,
                      shape,
-                     &strictjson::detail::add_record<IssueNode>};
+                     &strictjson::detail::add_record<Node>};
 }
+
+// A GraphQL node read straight into its issue, the nested shape alone. A
+// required text or the priority that is null declines the answer (the
+// generic mapping makes "" and 0 of them), which Linear never answers.
+constexpr FieldSpec kIssueStateFields[] = {member<&Issue::state_name>("name"),
+                                           member<&Issue::state_type>("type")};
+constexpr FieldSpec kIssueAssigneeFields[] = {member<&Issue::assignee_name>("name")};
+constexpr FieldSpec kIssueTeamFields[] = {member<&Issue::team_key>("key")};
+constexpr Shape kIssueState{"state", kIssueStateFields, nullptr, true};
+constexpr Shape kIssueAssignee{"assignee", kIssueAssigneeFields, nullptr, true};
+constexpr Shape kIssueTeam{"team", kIssueTeamFields, nullptr, true};
+constexpr FieldSpec kGraphqlIssueFields[] = {
+    member<&Issue::id>("id"),
+    member<&Issue::identifier>("identifier"),
+    member<&Issue::title>("title"),
+    member<&Issue::priority>("priority"),
+    member<&Issue::url>("url"),
+    member<&Issue::description>("description"),
+    member<&Issue::created_at>("createdAt"),
+    member<&Issue::updated_at>("updatedAt"),
+    member<&Issue::due_date>("dueDate"),
+    inner<Issue>("state", &kIssueState),
+    inner<Issue>("assignee", &kIssueAssignee),
+    inner<Issue>("team", &kIssueTeam),
+};
+constexpr Shape kGraphqlIssueNode{"issue", kGraphqlIssueFields, nullptr, true};
 
 constexpr FieldSpec kStateFields[] = {member<&IssueNode::state_name>("name"),
                                       member<&IssueNode::state_type>("type")};
@@ -76,8 +104,6 @@ constexpr Shape kState{"state", kStateFields, nullptr, true};
 constexpr Shape kAssignee{"assignee", kAssigneeFields, nullptr, true};
 constexpr Shape kTeam{"team", kTeamFields, nullptr, true};
 
-// The nested shape's members first: a GraphQL node has those alone.
-constexpr std::size_t kNestedMembers = 12;
 constexpr FieldSpec kIssueNodeFields[] = {
     member<&IssueNode::id>("id"),
     member<&IssueNode::identifier>("identifier"),
@@ -88,9 +114,9 @@ constexpr FieldSpec kIssueNodeFields[] = {
     member<&IssueNode::created_at>("createdAt"),
     member<&IssueNode::updated_at>("updatedAt"),
     member<&IssueNode::due_date>("dueDate"),
-    inner("state", &kState),
-    inner("assignee", &kAssignee),
-    inner("team", &kTeam),
+    inner<IssueNode>("state", &kState),
+    inner<IssueNode>("assignee", &kAssignee),
+    inner<IssueNode>("team", &kTeam),
     member<&IssueNode::own_state_name>("state_name"),
     member<&IssueNode::own_state_type>("state_type"),
     member<&IssueNode::own_assignee_name>("assignee_name"),
@@ -99,11 +125,10 @@ constexpr FieldSpec kIssueNodeFields[] = {
     member<&IssueNode::own_updated_at>("updated_at"),
     member<&IssueNode::own_due_date>("due_date"),
 };
-constexpr Shape kGraphqlIssueNode{"issue", std::span(kIssueNodeFields).first(kNestedMembers), nullptr, true};
 constexpr Shape kLcIssueNode{"issue", kIssueNodeFields, nullptr, true};
 
-// What issue_from_node makes of a node: the nested shape, where only a
-// text is a text.
+// What issue_from_node makes of an element in the nested shape, where
+// only a text is a text.
 Issue nested_issue(IssueNode&& node) {
     return Issue{
         .id = std::move(node.id).value_or(""),
@@ -150,12 +175,14 @@ Issue lc_issue(IssueNode&& node) {
 
 // A list answer's nodes, with the members around them that decide whether
 // the answer is the usual one.
+template <class Node>
 struct ListAnswer {
     std::optional<std::vector<std::string>> errors;
-    std::vector<IssueNode> nodes;
+    std::vector<Node> nodes;
 };
 
 // A step on the way to the nodes: missing or null means no nodes.
+template <class Node>
 constexpr FieldSpec step(std::string_view key, const Shape* next) {
     return FieldSpec{key,
                      Kind::Record,
@@ -163,28 +190,35 @@ constexpr FieldSpec step(std::string_view key, const Shape* next) {
                      true,
                      &strictjson::detail::whole,
                      next,
-                     &strictjson::detail::add_record<ListAnswer>};
+                     &strictjson::detail::add_record<ListAnswer<Node>>};
 }
 
 // The nodes themselves: missing or null means none too.
+template <class Node>
 constexpr FieldSpec nodes_at(std::string_view key, const Shape* node) {
     return FieldSpec{key,
                      Kind::RecordList,
                      Presence::Optional,
                      true,
-                     &strictjson::detail::member_slot<&ListAnswer::nodes>,
+                     &strictjson::detail::member_slot<&ListAnswer<Node>::nodes>,
                      node,
-                     &strictjson::detail::add_element<IssueNode>};
+                     &strictjson::detail::add_element<Node>};
 }
 
-template <class Convert>
-std::optional<std::vector<Issue>> issues_of(const FieldSpec& root, std::string_view text, Convert convert) {
-    ListAnswer answer;
+template <class Node>
+std::optional<std::vector<Node>> nodes_of(const FieldSpec& root, std::string_view text) {
+    ListAnswer<Node> answer;
     if (!strictjson::read_text(text, root, &answer, strictjson::Skipped::Parsed)) return std::nullopt;
     if (answer.errors && !answer.errors->empty()) return std::nullopt;
+    return std::move(answer.nodes);
+}
+
+std::optional<std::vector<Issue>> lc_issues_of(const FieldSpec& root, std::string_view text) {
+    auto nodes = nodes_of<IssueNode>(root, text);
+    if (!nodes) return std::nullopt;
     std::vector<Issue> issues;
-    issues.reserve(answer.nodes.size());
-    for (IssueNode& node : answer.nodes) issues.push_back(convert(std::move(node)));
+    issues.reserve(nodes->size());
+    for (IssueNode& node : *nodes) issues.push_back(lc_issue(std::move(node)));
     return issues;
 }
 
@@ -256,34 +290,34 @@ std::optional<std::vector<Issue>> read_issue_nodes_answer(std::string_view text,
     std::vector<std::array<FieldSpec, 1>> steps(path.size());
     std::vector<Shape> shapes(path.size());
     for (std::size_t k = path.size(); k-- > 0;) {
-        steps[k][0] =
-            k + 1 == path.size() ? nodes_at(path[k], &kGraphqlIssueNode) : step(path[k], &shapes[k + 1]);
+        steps[k][0] = k + 1 == path.size() ? nodes_at<Issue>(path[k], &kGraphqlIssueNode)
+                                           : step<Issue>(path[k], &shapes[k + 1]);
         shapes[k] = Shape{path[k], steps[k], nullptr, true};
     }
     // "data" must be there, though it may be null; "errors" may only be
     // empty.
     const std::array<FieldSpec, 2> top_fields{
         FieldSpec{"data", Kind::Record, Presence::Required, true, &strictjson::detail::whole, &shapes[0],
-                  &strictjson::detail::add_record<ListAnswer>},
-        strictjson::member_field<&ListAnswer::errors>("errors", Presence::Optional)};
+                  &strictjson::detail::add_record<ListAnswer<Issue>>},
+        strictjson::member_field<&ListAnswer<Issue>::errors>("errors", Presence::Optional)};
     const Shape top{"answer", top_fields, nullptr, true};
-    const FieldSpec root = strictjson::root_of<ListAnswer>(&top);
-    return issues_of(root, text, nested_issue);
+    const FieldSpec root = strictjson::root_of<ListAnswer<Issue>>(&top);
+    return nodes_of<Issue>(root, text);
 }
 
 std::optional<std::vector<Issue>> read_lc_issue_list(std::string_view text) {
     // A list, or an object that holds it under "nodes" (null there is none).
-    static constexpr FieldSpec kList = nodes_at("", &kLcIssueNode);
-    static constexpr FieldSpec kWrapped[] = {FieldSpec{"nodes", Kind::RecordList, Presence::Required, true,
-                                                       &strictjson::detail::member_slot<&ListAnswer::nodes>,
-                                                       &kLcIssueNode,
-                                                       &strictjson::detail::add_element<IssueNode>}};
+    static constexpr FieldSpec kList = nodes_at<IssueNode>("", &kLcIssueNode);
+    static constexpr FieldSpec kWrapped[] = {
+        FieldSpec{"nodes", Kind::RecordList, Presence::Required, true,
+                  &strictjson::detail::member_slot<&ListAnswer<IssueNode>::nodes>, &kLcIssueNode,
+                  &strictjson::detail::add_element<IssueNode>}};
     static constexpr Shape kWrapper{"list", kWrapped, nullptr, true};
-    static const FieldSpec kWrapperRoot = strictjson::root_of<ListAnswer>(&kWrapper);
+    static const FieldSpec kWrapperRoot = strictjson::root_of<ListAnswer<IssueNode>>(&kWrapper);
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos) return std::nullopt;
-    if (text[first] == '[') return issues_of(kList, text, lc_issue);
-    if (text[first] == '{') return issues_of(kWrapperRoot, text, lc_issue);
+    if (text[first] == '[') return lc_issues_of(kList, text);
+    if (text[first] == '{') return lc_issues_of(kWrapperRoot, text);
     return std::nullopt;
 }
 

@@ -40,9 +40,9 @@ std::vector<Case> cases() {
         {"no nodes", answer("[]"), true},
         {"members missing", answer(R"([{"title":"only"},{}])"), true},
         {"nulls",
-         answer(R"([{"id":null,"title":null,"priority":null,"state":null,"assignee":null,)"
-                R"("team":{"key":null},"description":null}])"),
-         true},
+         answer(R"([{"id":"n","state":null,"assignee":null,"team":{"key":null},"description":null}])"), true},
+        {"required text null", answer(R"([{"id":null,"title":"T"}])"), false},
+        {"priority null", answer(R"([{"id":"p","priority":null}])"), false},
         {"inner objects empty", answer(R"([{"state":{},"assignee":{},"team":{}}])"), true},
         {"extra members everywhere",
          R"({"extensions":{"cost":[1,2.5,{"x":null}]},"data":{"other":true,"issues":{"total":3,)"
