@@ -79,6 +79,10 @@ struct Shape {
     // inside the record; see kept_members). Without it they are skipped.
     // The value reader has no text to keep and always skips them.
     void* (*others)(void* record) = nullptr;
+    // Whether the record may only be written as an object: an array where
+    // it stands is then of the wrong type, as it is for readers that give
+    // no meaning to a record's position form.
+    bool object_form_only = false;
 };
 
 // The position of `key` among the shape's fields, compared byte for byte;

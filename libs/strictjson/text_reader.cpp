@@ -101,7 +101,8 @@ const FieldSpec kTextElement{"", Kind::Text};
 
 class Reader {
   public:
-    explicit Reader(std::string_view text) : begin_(text.data()), p_(begin_), end_(begin_ + text.size()) {}
+    Reader(std::string_view text, Skipped skipped)
+        : begin_(text.data()), p_(begin_), end_(begin_ + text.size()), skipped_(skipped) {}
 
     std::size_t index() const { return static_cast<std::size_t>(p_ - begin_); }
 
@@ -451,6 +452,11 @@ class Reader {
     // any depth, walked without recursion and without the nesting budget.
     // When `keep` is given, the value's bytes and tokens go there.
     Status skip(RawValue* keep) {
+        if (skipped_ == Skipped::Parsed && keep == nullptr) {
+            auto parsed = value();
+            STRICTJSON_TRY(parsed);
+            return {};
+        }
         frames_.clear();
         peek_ws();
         const char* const start = p_;
@@ -650,7 +656,7 @@ class Reader {
     Status record(const Shape& shape, void* target) {
         const int c = peek_ws();
         if (c == -1) return at_peek(kEofValue);
-        if (c != '[' && c != '{') return wrong_type(struct_expected(shape.name));
+        if (c != '{' && (c != '[' || shape.object_form_only)) return wrong_type(struct_expected(shape.name));
         STRICTJSON_TRY(enter());
         Status read = c == '[' ? array_form(shape, target) : object_form(shape, target);
         if (!read && read.error().at != detail::kUnplaced) return read;
@@ -778,6 +784,7 @@ class Reader {
     const char* begin_;
     const char* p_;
     const char* end_;
+    Skipped skipped_;
     int budget_ = kNestingBudget;
     std::string scratch_;
     std::string frames_;
@@ -804,7 +811,7 @@ ReadError placed(std::string_view text, detail::Fail&& fail, std::size_t p) {
 }  // namespace
 
 std::expected<nlohmann::json, ReadError> parse_json(std::string_view text) {
-    Reader reader(text);
+    Reader reader(text, Skipped::Scanned);
     auto value = reader.value();
     if (!value) return std::unexpected(placed(text, std::move(value.error()), value.error().at));
     if (auto ended = reader.end(); !ended)
@@ -812,8 +819,9 @@ std::expected<nlohmann::json, ReadError> parse_json(std::string_view text) {
     return std::move(*value);
 }
 
-std::expected<void, ReadError> read_text(std::string_view text, const FieldSpec& root, void* target) {
-    Reader reader(text);
+std::expected<void, ReadError> read_text(std::string_view text, const FieldSpec& root, void* target,
+                                         Skipped skipped) {
+    Reader reader(text, skipped);
     Status read = reader.field(root, root.slot(target));
     if (read) read = reader.end();
     if (!read) {

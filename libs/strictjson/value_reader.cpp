@@ -72,7 +72,7 @@ Status read_field(const FieldSpec& f, nlohmann::json& value, void* slot) {
 
 Status read_record(const Shape& shape, nlohmann::json& value, void* target) {
     const auto count = shape.fields.size();
-    if (value.is_array()) {
+    if (value.is_array() && !shape.object_form_only) {
         auto& elements = value.get_ref<nlohmann::json::array_t&>();
         for (std::size_t k = 0; k < count; ++k) {
             const FieldSpec& f = shape.fields[k];

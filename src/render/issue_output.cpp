@@ -96,7 +96,7 @@ std::string render_issues(std::span<const Issue> issues, OutputFormat format) {
         case OutputFormat::Markdown:
             return render_issues_markdown(issues);
         case OutputFormat::JsonLd:
-            return pretty_value_line(issues_jsonld(issues, linear_compactor()));
+            return with_newline(issues_jsonld_text(issues, linear_compactor()));
     }
     return {};
 }

@@ -1,9 +1,11 @@
 #include "render/jsonld_documents.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
 
+#include "records/writer.h"
 #include "render/contexts.h"
 
 namespace vl::render {
@@ -55,6 +57,44 @@ json document(const NodeShape<R, N>& shape, std::span<const R> records,
     nodes.reserve(records.size());
     for (const R& record : records) nodes.push_back(node(shape, record, compactor));
     return compactor.compact(std::move(nodes));
+}
+
+// The document that `document` makes, written straight as pretty JSON the
+// way a generic value prints: every object's keys in byte order.
+template <class R, std::size_t N>
+std::string document_text(const NodeShape<R, N>& shape, std::span<const R> records,
+                          const jsonld::JsonLdCompactor& compactor) {
+    // The properties, then "@id" and "@type", in the order of their keys.
+    constexpr std::size_t kId = N;
+    constexpr std::size_t kType = N + 1;
+    auto key_of = [&](std::size_t k) -> std::string_view {
+        return k == kId ? "@id" : k == kType ? "@type" : shape.properties[k].key;
+    };
+    std::array<std::size_t, N + 2> order;
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::ranges::sort(order, {}, key_of);
+    records::PrettyWriter w;
+    w.begin_object();
+    w.key("@context");
+    records::write_value(compactor.context, w);
+    w.key("@graph");
+    w.begin_array();
+    for (const R& record : records) {
+        w.begin_object();
+        for (const std::size_t k : order) {
+            w.key(key_of(k));
+            if (k == kId)
+                w.string(compactor.node_id(shape.kind, record.*shape.naming));
+            else if (k == kType)
+                w.string(shape.kind);
+            else
+                records::write_value(shape.properties[k].value(record), w);
+        }
+        w.end_object();
+    }
+    w.end_array();
+    w.end_object();
+    return std::move(w).take();
 }
 
 constexpr NodeShape<Issue, 11> kIssueNode{
@@ -141,6 +181,9 @@ jsonld::JsonLdCompactor linear_compactor() {
 
 json issues_jsonld(std::span<const Issue> issues, const jsonld::JsonLdCompactor& compactor) {
     return document(kIssueNode, issues, compactor);
+}
+std::string issues_jsonld_text(std::span<const Issue> issues, const jsonld::JsonLdCompactor& compactor) {
+    return document_text(kIssueNode, issues, compactor);
 }
 json teams_jsonld(std::span<const Team> teams) {
     return document(kTeamNode, teams, linear_compactor());

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "jsonld/compactor.h"
@@ -19,6 +20,9 @@ jsonld::JsonLdCompactor linear_compactor();
 
 nlohmann::json issues_jsonld(std::span<const records::Issue> issues,
                              const jsonld::JsonLdCompactor& compactor);
+// The same document as pretty JSON, written straight from the records.
+std::string issues_jsonld_text(std::span<const records::Issue> issues,
+                               const jsonld::JsonLdCompactor& compactor);
 nlohmann::json teams_jsonld(std::span<const records::Team> teams);
 nlohmann::json users_jsonld(std::span<const records::User> users);
 nlohmann::json cycles_jsonld(std::span<const records::Cycle> cycles);

@@ -105,6 +105,34 @@ TEST(JsonLdDocuments, IssueReferencesUseRawNamesAndFallbacks) {
                R"("team":"linear:team/ENG","title":"T","updatedAt":"2024-01-02T00:00:00Z","url":"u"})"}));
 }
 
+// The text written straight from the issues is the generic document's text,
+// byte for byte: keys in byte order, escapes, nulls and fallbacks alike.
+TEST(JsonLdDocuments, IssueTextIsTheGenericDocumentPrinted) {
+    const std::vector<Issue> issues{
+        {.id = "i1",
+         .identifier = "ENG_1.2",
+         .title = "Quote \" back \\ tab \t bell \x07 Ünïcödé 日本 🚀",
+         .priority = -3,
+         .url = "https://l/ENG-1",
+         .state_name = "In Progress",
+         .state_type = "started",
+         .assignee_name = "Zoë",
+         .team_key = "ENG",
+         .description = "line\nbreak",
+         .created_at = "c",
+         .updated_at = "u",
+         .due_date = "2024-01-02"},
+        {},
+        {.identifier = "bad \xff byte", .title = "", .priority = 2147483647},
+    };
+    const jsonld::JsonLdCompactor compactor = linear_compactor();
+    for (std::size_t count = 0; count <= issues.size(); ++count) {
+        SCOPED_TRACE(count);
+        const std::span<const Issue> some(issues.data(), count);
+        EXPECT_EQ(issues_jsonld_text(some, compactor), value_to_pretty_json(issues_jsonld(some, compactor)));
+    }
+}
+
 TEST(JsonLdDocuments, CommentNodesCreditUnknownUsers) {
     const jsonld::JsonLdCompactor compactor = linear_compactor();
     EXPECT_EQ(value_to_compact_json(comment_node({"c_1.x", "hi", std::nullopt, "2024"}, compactor)),

@@ -433,3 +433,38 @@ TEST(ReadErrorPosition, LineAndColumnFromOffset) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr strictjson::Shape kObjectTeam{"Team", kTeamFields, nullptr, true};
+const auto kObjectTeamRoot = strictjson::root_of<Team>(&kObjectTeam);
+
+TEST(TextReaderRecord, ObjectFormOnlyRefusesTheArrayForm) {
+    const auto array = strictjson::read_text_as<Team>(R"(["a", "b", "c"])", kObjectTeamRoot);
+    ASSERT_FALSE(array.has_value());
+    EXPECT_EQ(array.error().display(), "invalid type: sequence, expected struct Team at line 1 column 0");
+    EXPECT_EQ(strictjson::read_text_as<Team>(R"({"id": "a", "key": "b", "name": "c"})", kObjectTeamRoot),
+              (Team{"a", "b", "c"}));
+    EXPECT_TRUE(strictjson::read_text_as<Team>(R"(["a", "b", "c"])", kTeamRoot).has_value());
+}
+
+// Held to parse_json's rules, an unknown member fails the reading exactly
+// where parse_json refuses its value; scanned, only its syntax counts.
+TEST(TextReaderRecord, ParsedSkippingRefusesWhatParseJsonRefuses) {
+    const std::string deep = std::string(130, '[') + std::string(130, ']');
+    for (const std::string& extra :
+         std::vector<std::string>{R"(1e400)", R"("\ud800")", "\"\xC3\x28\"", deep}) {
+        SCOPED_TRACE(extra);
+        const std::string text = R"({"id": "a", "key": "b", "name": "c", "extra": )" + extra + "}";
+        EXPECT_FALSE(strictjson::parse_json(text).has_value());
+        EXPECT_TRUE(strictjson::read_text_as<Team>(text, kTeamRoot).has_value());
+        EXPECT_FALSE(
+            strictjson::read_text_as<Team>(text, kTeamRoot, strictjson::Skipped::Parsed).has_value());
+    }
+    const std::string fine =
+        R"({"extra": [1, 2.5e-400, {"x": "\u00e9"}], "id": "a", "key": "b", "name": "c"})";
+    EXPECT_EQ(strictjson::read_text_as<Team>(fine, kTeamRoot, strictjson::Skipped::Parsed),
+              (Team{"a", "b", "c"}));
+}
+
+}  // namespace

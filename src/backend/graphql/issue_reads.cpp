@@ -64,21 +64,10 @@ Json id_or_name(const std::string& text) {
 // The detail of a get answer; the id that was asked for stands in for an
 // id or identifier the answer leaves out.
 records::IssueDetail detail_from_node(const Json& issue, const std::string& id) {
-    const records::Issue fields = issue_from_node(issue);
-    return records::IssueDetail{
-        .id = text_at(issue, "/id").value_or(id),
-        .identifier = text_at(issue, "/identifier").value_or(id),
-        .title = fields.title,
-        .description = fields.description,
-        .priority = fields.priority,
-        .url = fields.url,
-        .state_name = fields.state_name,
-        .state_type = fields.state_type,
-        .assignee_name = fields.assignee_name,
-        .team_key = fields.team_key,
-        .comments = map_nodes<records::Comment>(issue, "/comments/nodes",
-                                                [](const Json& node) { return comment_from_node(node, ""); }),
-    };
+    records::IssueDetail detail = records::issue_detail_from_node(issue, id);
+    detail.comments = map_nodes<records::Comment>(
+        issue, "/comments/nodes", [](const Json& node) { return comment_from_node(node, ""); });
+    return detail;
 }
 
 bool matches_search(const records::Issue& issue, const std::string& lowered) {
@@ -112,7 +101,8 @@ Result<std::vector<records::Issue>> GraphqlBackend::list_issues(const IssueListQ
     Json variables{{"first", page_size(query.limit)},
                    {"filter", std::move(filter)},
                    {"includeArchived", query.include_archived}};
-    auto issues = request_nodes(*this, kListIssues, std::move(variables), "/issues/nodes", issue_from_node);
+    auto issues = request_nodes_read(*this, kListIssues, std::move(variables), "/issues/nodes",
+                                     records::read_issue_nodes_answer, issue_from_node);
     if (!issues) return issues;
     if (query.search) {
         const std::string lowered = unitext::to_lower(*query.search);

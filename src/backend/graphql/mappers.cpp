@@ -15,24 +15,6 @@ std::string text_or_empty(const Json& node, std::string_view pointer) {
 
 }  // namespace
 
-records::Issue issue_from_node(const Json& node) {
-    return records::Issue{
-        .id = text_or_empty(node, "/id"),
-        .identifier = text_or_empty(node, "/identifier"),
-        .title = text_or_empty(node, "/title"),
-        .priority = priority_of(value_at(node, "/priority")),
-        .url = text_or_empty(node, "/url"),
-        .state_name = text_at(node, "/state/name"),
-        .state_type = text_at(node, "/state/type"),
-        .assignee_name = text_at(node, "/assignee/name"),
-        .team_key = text_at(node, "/team/key"),
-        .description = text_at(node, "/description"),
-        .created_at = text_at(node, "/createdAt"),
-        .updated_at = text_at(node, "/updatedAt"),
-        .due_date = text_at(node, "/dueDate"),
-    };
-}
-
 records::Label label_from_node(const Json& node) {
     return records::Label{
         .id = text_or_empty(node, "/id"),
@@ -48,15 +30,6 @@ records::WorkflowState workflow_state_from_node(const Json& node) {
         .name = text_or_empty(node, "/name"),
         .type = text_at(node, "/type"),
         .team_key = text_at(node, "/team/key"),
-    };
-}
-
-records::Comment comment_from_node(const Json& node, std::string_view fallback_body) {
-    return records::Comment{
-        .id = text_or_empty(node, "/id"),
-        .body = text_at(node, "/body").value_or(std::string(fallback_body)),
-        .user_name = text_at(node, "/user/name"),
-        .created_at = text_or_empty(node, "/createdAt"),
     };
 }
 

@@ -6,21 +6,22 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "records/answer_nodes.h"
 #include "records/answer_values.h"
 #include "records/records.h"
 
 namespace vl::backend::graphql {
 
 using records::array_at;
+using records::comment_from_node;
+using records::issue_from_node;
 using records::priority_of;
 using records::record_at;
 using records::text_at;
 using records::value_at;
 
-records::Issue issue_from_node(const nlohmann::json& node);
 records::Label label_from_node(const nlohmann::json& node);
 records::WorkflowState workflow_state_from_node(const nlohmann::json& node);
-records::Comment comment_from_node(const nlohmann::json& node, std::string_view fallback_body);
 records::Project project_from_node(const nlohmann::json& node);
 records::Document document_from_node(const nlohmann::json& node);
 records::Attachment attachment_from_node(const nlohmann::json& node, std::string_view issue_id);

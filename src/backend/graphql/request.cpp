@@ -190,6 +190,13 @@ std::optional<nlohmann::json> parse_body(const std::string& body) {
 
 Result<nlohmann::json> graphql_request(const GraphqlBackend& backend, std::string_view query,
                                        nlohmann::json variables) {
+    auto body = graphql_answer(backend, query, std::move(variables));
+    if (!body) return std::unexpected(body.error());
+    return answer_data(*body);
+}
+
+Result<std::string> graphql_answer(const GraphqlBackend& backend, std::string_view query,
+                                   nlohmann::json variables) {
     // Nothing may leave with a key that would end the header early or smuggle
     // another one in after it.
     if (!usable_as_header_value(backend.api_key()))
@@ -211,8 +218,11 @@ Result<nlohmann::json> graphql_request(const GraphqlBackend& backend, std::strin
         return std::unexpected(records::GraphqlHttp{status_error(answer, backend.endpoint())});
     }
     if (answer.body_failure) return std::unexpected(records::GraphqlHttp{*answer.body_failure});
+    return std::move(sent->body);
+}
 
-    std::optional<nlohmann::json> value = parse_body(answer.body);
+Result<nlohmann::json> answer_data(const std::string& body) {
+    std::optional<nlohmann::json> value = parse_body(body);
     if (!value) return std::unexpected(records::GraphqlHttp{"error decoding response body"});
     if (!value->is_object()) return std::unexpected(records::GraphqlErrors{"response missing `data` field"});
 

@@ -19,6 +19,13 @@ namespace vl::backend::graphql {
 Result<nlohmann::json> graphql_request(const GraphqlBackend& backend, std::string_view query,
                                        nlohmann::json variables);
 
+// The two halves of graphql_request: sending, with every check that needs
+// no reading of the body, which is then returned as it came; and taking the
+// "data" value out of such a body.
+Result<std::string> graphql_answer(const GraphqlBackend& backend, std::string_view query,
+                                   nlohmann::json variables);
+Result<nlohmann::json> answer_data(const std::string& body);
+
 // What `map` makes of one answer node.
 template <class Map>
 using Mapped = std::decay_t<std::invoke_result_t<Map&, const nlohmann::json&>>;
@@ -29,6 +36,22 @@ Result<std::vector<Mapped<Map>>> request_nodes(const GraphqlBackend& backend, st
                                                nlohmann::json variables, std::string_view pointer, Map map) {
     auto data = graphql_request(backend, query, std::move(variables));
     if (!data) return std::unexpected(data.error());
+    return map_nodes<Mapped<Map>>(*data, pointer, map);
+}
+
+// A list read whose usual answers `read` takes straight from the body's
+// text (an optional list of the same records); an answer it declines is
+// read as request_nodes reads it, texts and all.
+template <class Read, class Map>
+Result<std::vector<Mapped<Map>>> request_nodes_read(const GraphqlBackend& backend, std::string_view query,
+                                                    nlohmann::json variables, std::string_view pointer,
+                                                    Read read, Map map) {
+    auto body = graphql_answer(backend, query, std::move(variables));
+    if (!body) return std::unexpected(body.error());
+    if (auto records = read(std::string_view(*body), pointer)) return *std::move(records);
+    auto data = answer_data(*body);
+    if (!data) return std::unexpected(data.error());
+    *body = std::string();
     return map_nodes<Mapped<Map>>(*data, pointer, map);
 }
 

@@ -8,7 +8,7 @@
 
 #include "backend/lc/at_file.h"
 #include "backend/lc/lc_backend.h"
-#include "records/answer_values.h"
+#include "records/answer_nodes.h"
 #include "records/strict_reader.h"
 
 namespace vl::backend::lc {
@@ -19,10 +19,7 @@ using Json = nlohmann::json;
 using records::Comment;
 using records::Issue;
 using records::IssueDetail;
-using records::priority_of;
-using records::text_at;
 using records::UpdateIssue;
-using records::value_at;
 
 // --- argument words ---------------------------------------------------------
 
@@ -43,37 +40,6 @@ void add_list(Words& words, std::string_view flag, const std::vector<std::string
 
 void add_priority(Words& words, const std::optional<std::int32_t>& priority) {
     if (priority) add_flag(words, "--priority", std::to_string(*priority));
-}
-
-// --- reading answers --------------------------------------------------------
-
-std::string text_or(const Json& value, std::string_view pointer, std::string_view fallback) {
-    return text_at(value, pointer).value_or(std::string(fallback));
-}
-
-// The fields an issue and an issue detail share, from lc's nested shape;
-// `reference` stands in for a missing identifier.
-template <class R>
-void take_nested(const Json& answer, std::string_view reference, R& record) {
-    record.identifier = text_or(answer, "/identifier", reference);
-    record.title = text_or(answer, "/title", "");
-    record.description = text_at(answer, "/description");
-    record.priority = priority_of(value_at(answer, "/priority"));
-    record.url = text_or(answer, "/url", "");
-    record.state_name = text_at(answer, "/state/name");
-    record.state_type = text_at(answer, "/state/type");
-    record.assignee_name = text_at(answer, "/assignee/name");
-    record.team_key = text_at(answer, "/team/key");
-}
-
-// An issue in lc's nested shape, all but its id.
-Issue nested_issue(const Json& answer, std::string_view reference) {
-    Issue issue;
-    take_nested(answer, reference, issue);
-    issue.created_at = text_at(answer, "/createdAt");
-    issue.updated_at = text_at(answer, "/updatedAt");
-    issue.due_date = text_at(answer, "/dueDate");
-    return issue;
 }
 
 }  // namespace
@@ -162,31 +128,28 @@ std::string estimate_word(double estimate) {
 
 Issue issue_from_lc_value(Json value) {
     // lc's own shape never carries the id where the record wants it.
-    return read_record(value, records::decode_issue, [](const Json& v) { return nested_issue(v, ""); });
+    return read_record(value, records::decode_issue, [](const Json& v) {
+        Issue issue = records::issue_from_node(v);
+        issue.id.clear();
+        return issue;
+    });
 }
 
 IssueDetail issue_detail_from_lc_value(Json value, std::string_view id) {
     if (auto strict = records::decode_issue_detail(value)) return std::move(*strict);
-    IssueDetail detail;
+    IssueDetail detail = records::issue_detail_from_node(value, id);
     detail.id = id;
-    take_nested(value, id, detail);
     return detail;
 }
 
 Comment comment_from_lc_value(const Json& value) {
-    Comment comment;
-    comment.id = text_or(value, "/id", "");
-    comment.body = text_or(value, "/body", "");
-    comment.user_name = text_at(value, "/user/name");
-    comment.created_at = text_or(value, "/createdAt", "");
-    return comment;
+    return records::comment_from_node(value, "");
 }
 
 Issue created_issue(const Json& answer, const NewIssue& request) {
     // lc's answer to a create may leave out what was just sent; the request
     // is the better source for those.
-    Issue issue = nested_issue(answer, "");
-    issue.id = text_or(answer, "/id", "");
+    Issue issue = records::issue_from_node(answer);
     issue.title = request.title;
     issue.priority = request.priority.value_or(0);
     issue.team_key = request.team;
@@ -194,9 +157,7 @@ Issue created_issue(const Json& answer, const NewIssue& request) {
 }
 
 Issue updated_issue(const Json& answer, std::string_view id) {
-    Issue issue = nested_issue(answer, id);
-    issue.id = text_or(answer, "/id", id);
-    return issue;
+    return records::issue_from_node_for(answer, id);
 }
 
 // --- the operations ---------------------------------------------------------
@@ -224,8 +185,12 @@ Result<Issue> update(const LcBackend& lc, const std::string& id, const UpdateIss
 }  // namespace
 
 Result<std::vector<Issue>> LcBackend::list_issues(const IssueListQuery& query) const {
-    auto answer = run_lc(*this, list_issues_words(query));
+    auto text = run_lc_text(*this, list_issues_words(query));
+    if (!text) return std::unexpected(text.error());
+    if (auto issues = records::read_lc_issue_list(*text)) return *std::move(issues);
+    auto answer = lc_answer(*text);
     if (!answer) return std::unexpected(answer.error());
+    *text = std::string();
     std::vector<Issue> issues;
     for (auto& node : list_nodes(std::move(*answer))) issues.push_back(issue_from_lc_value(std::move(node)));
     return issues;

@@ -26,6 +26,10 @@ process::Command lc_command(const LcBackend& backend, std::vector<std::string> w
 // failure to run it Io, a non-zero exit or a signal LcFailed with its
 // trimmed standard error.
 Result<nlohmann::json> run_lc(const LcBackend& backend, std::vector<std::string> words);
+// The same run with its output left as text, as run_lc would read it.
+Result<std::string> run_lc_text(const LcBackend& backend, std::vector<std::string> words);
+// run_lc's reading of that text.
+Result<nlohmann::json> lc_answer(std::string_view text);
 
 // Runs `command` to its end: LcNotFound when lc is not on PATH, Io for any
 // other failure to start or read it; the exit status is the caller's.

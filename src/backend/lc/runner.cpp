@@ -28,6 +28,12 @@ std::string lc_text(std::string_view bytes) {
 }
 
 Result<nlohmann::json> run_lc(const LcBackend& backend, std::vector<std::string> words) {
+    auto text = run_lc_text(backend, std::move(words));
+    if (!text) return std::unexpected(text.error());
+    return lc_answer(*text);
+}
+
+Result<std::string> run_lc_text(const LcBackend& backend, std::vector<std::string> words) {
     process::Command command = lc_command(backend, std::move(words));
     command.args.emplace_back("--json");
     auto outcome = run_lc_command(command);
@@ -35,7 +41,11 @@ Result<nlohmann::json> run_lc(const LcBackend& backend, std::vector<std::string>
     if (!outcome->succeeded()) {
         return std::unexpected(records::LcFailed{lc_text(outcome->err), outcome->exit_code.value_or(-1)});
     }
-    auto value = records::parse_json(lc_text(outcome->out));
+    return lc_text(outcome->out);
+}
+
+Result<nlohmann::json> lc_answer(std::string_view text) {
+    auto value = records::parse_json(text);
     if (!value) return std::unexpected(records::JsonParse{std::move(value.error())});
     return *std::move(value);
 }
