@@ -1,7 +1,9 @@
-// Laying out UTF-8 text in fixed-width columns.
+// Laying out UTF-8 text in fixed-width columns, and showing texts from
+// outside the program (Linear's, lc's) in the formats meant for a terminal.
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,5 +13,12 @@ namespace vl::render {
 // unitext::scalar_count counts them); a text as long as the width or longer
 // is written whole.
 void append_padded(std::string& out, std::string_view text, std::size_t width);
+
+// A text from outside as a terminal should get it: anyone in a workspace can
+// write a title or a name, and a control character in it must not start a
+// terminal sequence (unitext::escape_controls). An absent text gives
+// `fallback`, which is the program's own and stays as it is.
+std::string shown(std::string_view text);
+std::string shown(const std::optional<std::string>& text, std::string_view fallback);
 
 }  // namespace vl::render
