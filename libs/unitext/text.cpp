@@ -77,21 +77,24 @@ void append_code_point_escape(std::string& out, CodePoint c) {
     out.append("\\u{").append(hex, end).push_back('}');
 }
 
-std::string escape_controls(std::string_view text) {
-    std::string shown;
+void append_escaped_controls(std::string& out, std::string_view text) {
     std::size_t plain_from = 0;  // start of the run still to be copied as it is
     for (std::size_t i = 0; i < text.size();) {
         if (!control_starts_at(text, i)) {
             ++i;
             continue;
         }
-        if (shown.empty()) shown.reserve(text.size() + 8);
-        shown.append(text.substr(plain_from, i - plain_from));
-        append_code_point_escape(shown, next_code_point(text, i));
+        out.append(text.substr(plain_from, i - plain_from));
+        append_code_point_escape(out, next_code_point(text, i));
         plain_from = i;
     }
-    if (plain_from == 0) return std::string(text);
-    shown.append(text.substr(plain_from));
+    out.append(text.substr(plain_from));
+}
+
+std::string escape_controls(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size());
+    append_escaped_controls(shown, text);
     return shown;
 }
 

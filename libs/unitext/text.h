@@ -31,4 +31,7 @@ void append_code_point_escape(std::string& out, CodePoint c);
 // is, so text without such characters comes back unchanged.
 std::string escape_controls(std::string_view text);
 
+// Appends `text` to `out` as escape_controls shows it.
+void append_escaped_controls(std::string& out, std::string_view text);
+
 }  // namespace unitext

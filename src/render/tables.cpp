@@ -53,9 +53,8 @@ void append_line(std::string& out, const Table<R, N>& table, auto&& cell) {
         // Cut before escaping, so that no escape is split; the padding then
         // counts the escapes as the characters they show.
         if (column.cut != kNoCut) value.resize(unitext::first_scalars(value, column.cut).size());
-        value = shown(value);
         if (i + 1 == N) {
-            out.append(value);
+            append_shown(out, value);
         } else {
             append_padded(out, value, column.width);
             out.push_back(' ');

@@ -9,9 +9,10 @@
 
 namespace vl::render {
 
-// Appends text and then spaces up to width characters (scalar values, as
-// unitext::scalar_count counts them); a text as long as the width or longer
-// is written whole.
+// Appends text as append_shown does, then spaces up to width characters
+// (scalar values, as unitext::scalar_count counts them, so an escape counts
+// as the characters it shows); a text as long as the width or longer is
+// written whole.
 void append_padded(std::string& out, std::string_view text, std::size_t width);
 
 // A text from outside as a terminal should get it: anyone in a workspace can
@@ -20,5 +21,6 @@ void append_padded(std::string& out, std::string_view text, std::size_t width);
 // `fallback`, which is the program's own and stays as it is.
 std::string shown(std::string_view text);
 std::string shown(const std::optional<std::string>& text, std::string_view fallback);
+void append_shown(std::string& out, std::string_view text);
 
 }  // namespace vl::render
