@@ -6,6 +6,7 @@
 
 #include "unitext/code_points.h"
 #include "unitext/properties.h"
+#include "unitext/text.h"
 
 namespace strictjson {
 
@@ -110,11 +111,7 @@ std::string quote_string(std::string_view text) {
         if (cp == unitext::kIllFormed) {
             out += "\\u{fffd}";
         } else if (shown_as_escape(cp)) {
-            char hex[16];
-            const auto end = std::to_chars(hex, hex + sizeof hex, static_cast<std::uint32_t>(cp), 16).ptr;
-            out += "\\u{";
-            out.append(hex, end);
-            out += '}';
+            unitext::append_code_point_escape(out, cp);
         } else {
             out.append(text.substr(start, i - start));
         }

@@ -1,5 +1,6 @@
 #include "unitext/text.h"
 
+#include <charconv>
 #include <cstdint>
 
 #include "unitext/code_points.h"
@@ -13,6 +14,19 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
 bool is_ascii(char byte) {
     return static_cast<std::uint8_t>(byte) < 0x80;
+}
+
+// Whether a control character to escape starts at text[i]. Bytes suffice: a byte below 0x80 is always a
+// character of its own, and C2 followed by 80..9F is always a well-formed U+0080..U+009F, whatever came
+// before it, as C2 can never continue an earlier sequence.
+bool control_starts_at(std::string_view text, std::size_t i) {
+    const auto byte = static_cast<std::uint8_t>(text[i]);
+    if (byte == '\n' || byte == '\t') return false;
+    if (byte == '\r') return i + 1 == text.size() || text[i + 1] != '\n';
+    if (byte < 0x20 || byte == 0x7F) return true;
+    if (byte != 0xC2 || i + 1 == text.size()) return false;
+    const auto next = static_cast<std::uint8_t>(text[i + 1]);
+    return next >= 0x80 && next <= 0x9F;
 }
 
 }  // namespace
@@ -55,6 +69,33 @@ std::string_view trim_white_space(std::string_view text) {
         end = start;
     }
     return text.substr(begin, end - begin);
+}
+
+void append_code_point_escape(std::string& out, CodePoint c) {
+    char hex[8];
+    const auto end = std::to_chars(hex, hex + sizeof hex, static_cast<std::uint32_t>(c), 16).ptr;
+    out.append("\\u{").append(hex, end).push_back('}');
+}
+
+void append_escaped_controls(std::string& out, std::string_view text) {
+    std::size_t plain_from = 0;  // start of the run still to be copied as it is
+    for (std::size_t i = 0; i < text.size();) {
+        if (!control_starts_at(text, i)) {
+            ++i;
+            continue;
+        }
+        out.append(text.substr(plain_from, i - plain_from));
+        append_code_point_escape(out, next_code_point(text, i));
+        plain_from = i;
+    }
+    out.append(text.substr(plain_from));
+}
+
+std::string escape_controls(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size());
+    append_escaped_controls(shown, text);
+    return shown;
 }
 
 }  // namespace unitext

@@ -44,7 +44,8 @@ HandlerResult attachment_upload(const cli::AttachmentUpload& command, const RunS
     }
     if (!outcome->succeeded()) {
         return std::unexpected(
-            records::Unavailable{"lc attachment upload failed: " + unitext::to_valid_utf8(outcome->err)});
+            records::Unavailable{"lc attachment upload failed: " +
+                                 unitext::escape_controls(unitext::to_valid_utf8(outcome->err))});
     }
     return CommandOutput{unitext::to_valid_utf8(outcome->out), "", 0};
 }

@@ -3,6 +3,7 @@
 
 #include "app/backend_factory.h"
 #include "app/handlers.h"
+#include "unitext/text.h"
 
 namespace vl::app {
 
@@ -12,9 +13,11 @@ HandlerResult handle(const cli::DoctorCommands&, const RunSettings& run) {
     auto checks = (*backend)->doctor();
     if (!checks) return std::unexpected(checks.error());
 
+    // A check's detail quotes what lc or Linear answered.
     std::string out;
     for (const backend::DoctorCheck& check : *checks) {
-        out += std::string(check.ok ? "[PASS] " : "[FAIL] ") + check.name + ": " + check.detail + "\n";
+        out += std::string(check.ok ? "[PASS] " : "[FAIL] ") + check.name + ": " +
+               unitext::escape_controls(check.detail) + "\n";
     }
     // A failed check ends the run with 1 after its lines, with no error line.
     const bool failed =

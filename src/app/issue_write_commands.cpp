@@ -9,6 +9,7 @@
 #include "render/json_text.h"
 #include "render/record_output.h"
 #include "strictjson/found.h"
+#include "unitext/text.h"
 
 namespace vl::app {
 
@@ -74,14 +75,15 @@ records::UpdateIssue update_of(const cli::IssueUpdate& c) {
 
 // "state is 'Backlog', not in [\"Started\", \"Done\"]", the allowed states
 // quoted the way a debugger shows strings, so that stray spaces and control
-// characters stand out.
+// characters stand out. The state is Linear's or lc's text, whose control
+// characters are escaped so that they cannot steer the terminal.
 std::string guard_refusal(std::string_view state, const std::vector<std::string>& allowed) {
     std::string list = "[";
     for (std::size_t i = 0; i < allowed.size(); ++i) {
         if (i > 0) list += ", ";
         list += strictjson::quote_string(allowed[i]);
     }
-    return "state is '" + std::string(state) + "', not in " + list + "]";
+    return "state is '" + unitext::escape_controls(state) + "', not in " + list + "]";
 }
 
 // Best effort: a record that cannot be written changes nothing of the

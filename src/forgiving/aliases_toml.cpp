@@ -17,6 +17,7 @@
 
 #include "fileio/files.h"
 #include "unitext/code_points.h"
+#include "unitext/text.h"
 
 namespace vl::forgiving {
 
@@ -55,7 +56,7 @@ std::string quoted_path(std::string_view path) {
         } else if (c == '\t') {
             out += "\\t";
         } else if (c < 0x20 || c == 0x7f) {
-            out += hex_escape("\\u{", static_cast<unsigned>(c), 1) + "}";
+            unitext::append_code_point_escape(out, c);
         } else {
             out.append(path.substr(start, i - start));
         }

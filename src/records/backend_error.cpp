@@ -6,6 +6,7 @@
 #include "fileio/files.h"
 #include "records/outcome.h"
 #include "records/placeholders.h"
+#include "unitext/text.h"
 
 namespace vl::records {
 
@@ -14,20 +15,23 @@ namespace {
 struct Form {
     std::string_view text;  // each {} takes the next of the variant's arguments
     std::uint8_t exit_status;
+    // Whether the arguments can hold what Linear or lc wrote, which the
+    // error line on a terminal shows with its control characters escaped.
+    bool quotes_outside = false;
 };
 
 // Indexed by the variant's number.
 using namespace exit_status;
 constexpr std::array<Form, std::variant_size_v<BackendError::Variant>> kForms{{
-    {"`lc` exited with code {}: {}", kFailure},
+    {"`lc` exited with code {}: {}", kFailure, true},
     {"`lc` not found on PATH. Install with: npm install -g @linear/cli", kFailure},
-    {"GraphQL HTTP error: {}", kUnavailable},
-    {"GraphQL response contained errors: {}", kUsage},
+    {"GraphQL HTTP error: {}", kUnavailable, true},
+    {"GraphQL response contained errors: {}", kUsage, true},
     {"Linear API rate limit hit; retry after {}s", kRateLimited},
     {"not found: {}", kNotFound},
     {"auth missing or invalid (no `~/.linearctl/config.json`, no $LINEAR_API_KEY, no `op` fallback)",
      kAuthMissing},
-    {"JSON parse error: {}", kUsage},
+    {"JSON parse error: {}", kUsage, true},
     {"io error: {}", kFailure},
     {"backend unavailable: {}", kUnavailable},
 }};
@@ -88,7 +92,9 @@ std::uint8_t BackendError::exit_code() const {
 }
 
 CommandOutcome outcome_of(const BackendError& error) {
-    return refusal(error.exit_code(), "error: " + error.message());
+    std::string message = error.message();
+    if (kForms[error.variant().index()].quotes_outside) message = unitext::escape_controls(message);
+    return refusal(error.exit_code(), "error: " + message);
 }
 
 }  // namespace vl::records

@@ -8,6 +8,7 @@
 #include "render/markdown.h"
 #include "render/ndjson.h"
 #include "render/tables.h"
+#include "render/text.h"
 
 namespace vl::render {
 
@@ -60,21 +61,21 @@ Issue issue_of(const IssueDetail& detail) {
 
 std::string render_issue_text(const IssueDetail& detail) {
     std::vector<std::string> pieces;
-    pieces.push_back("# " + detail.identifier + " " + detail.title);
-    pieces.push_back("- State: " + detail.state_name.value_or("?") + " (" + detail.state_type.value_or("?") +
+    pieces.push_back("# " + shown(detail.identifier) + " " + shown(detail.title));
+    pieces.push_back("- State: " + shown(detail.state_name, "?") + " (" + shown(detail.state_type, "?") +
                      ")");
     pieces.push_back("- Priority: " + std::to_string(detail.priority));
-    pieces.push_back("- Assignee: " + detail.assignee_name.value_or("Unassigned"));
-    pieces.push_back("- URL: " + detail.url);
+    pieces.push_back("- Assignee: " + shown(detail.assignee_name, "Unassigned"));
+    pieces.push_back("- URL: " + shown(detail.url));
     if (detail.description) {
         pieces.push_back("\n## Description\n");
-        pieces.push_back(*detail.description);
+        pieces.push_back(shown(*detail.description));
     }
     if (!detail.comments.empty()) {
         pieces.push_back("\n## Comments (" + std::to_string(detail.comments.size()) + ")");
         for (const Comment& comment : detail.comments) {
-            pieces.push_back("\n**" + comment.user_name.value_or("Unknown") + "** \u2014 " +
-                             comment.created_at + "\n\n" + comment.body);
+            pieces.push_back("\n**" + shown(comment.user_name, "Unknown") + "** \u2014 " +
+                             shown(comment.created_at) + "\n\n" + shown(comment.body));
         }
     }
     std::string out;

@@ -1,5 +1,7 @@
 #include "render/markdown.h"
 
+#include "render/text.h"
+
 namespace vl::render {
 
 using namespace records;
@@ -10,13 +12,13 @@ std::string render_issues_markdown(std::span<const Issue> issues) {
     for (const Issue& issue : issues) {
         if (!out.empty()) out.push_back('\n');
         out.append("- **")
-            .append(issue.identifier)
+            .append(shown(issue.identifier))
             .append("** (")
-            .append(issue.state_name.value_or("?"))
+            .append(shown(issue.state_name, "?"))
             .append(") \u2014 ")
-            .append(issue.title)
+            .append(shown(issue.title))
             .append("  \n  [Open in Linear](")
-            .append(issue.url)
+            .append(shown(issue.url))
             .append(")");
     }
     return out;
@@ -28,18 +30,18 @@ std::string render_comments_markdown(std::span<const Comment> comments) {
     for (const Comment& comment : comments) {
         out.append(std::to_string(++number))
             .append(". [")
-            .append(comment.created_at)
+            .append(shown(comment.created_at))
             .append("] [")
-            .append(comment.user_name.value_or(""))
+            .append(shown(comment.user_name, ""))
             .append("]\n   ")
-            .append(comment.body)
+            .append(shown(comment.body))
             .append("\n");
     }
     return out;
 }
 
 std::string render_document_markdown(const Document& document) {
-    return "# " + document.title + "\n\n" + document.content.value_or("") + "\n";
+    return "# " + shown(document.title) + "\n\n" + shown(document.content, "") + "\n";
 }
 
 }  // namespace vl::render

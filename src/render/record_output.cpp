@@ -7,6 +7,7 @@
 #include "render/markdown.h"
 #include "render/ndjson.h"
 #include "render/tables.h"
+#include "render/text.h"
 #include "unitext/text.h"
 
 namespace vl::render {
@@ -146,15 +147,15 @@ std::string render_deleted(std::string_view id) {
 
 std::string render_comment_added(const Comment& comment, OutputFormat format) {
     if (format == OutputFormat::Table)
-        return "comment added: [" + comment.created_at + "] (" + comment.id + ")\n";
+        return "comment added: [" + shown(comment.created_at) + "] (" + shown(comment.id) + ")\n";
     return pretty_record_line(comment);
 }
 
 std::string render_document_text(const Document& document) {
-    std::string out = "# " + document.title + "\n";
-    if (document.slug) out.append("\n- Slug: ").append(*document.slug);
-    if (document.url) out.append("\n- URL: ").append(*document.url);
-    if (document.content) out.append("\n\n## Content\n\n").append(*document.content);
+    std::string out = "# " + shown(document.title) + "\n";
+    if (document.slug) out.append("\n- Slug: ").append(shown(*document.slug));
+    if (document.url) out.append("\n- URL: ").append(shown(*document.url));
+    if (document.content) out.append("\n\n## Content\n\n").append(shown(*document.content));
     return out;
 }
 

@@ -50,9 +50,11 @@ void append_line(std::string& out, const Table<R, N>& table, auto&& cell) {
     for (std::size_t i = 0; i < N; ++i) {
         const Column<R>& column = table.columns[i];
         std::string value = cell(column);
+        // Cut before escaping, so that no escape is split; the padding then
+        // counts the escapes as the characters they show.
         if (column.cut != kNoCut) value.resize(unitext::first_scalars(value, column.cut).size());
         if (i + 1 == N) {
-            out.append(value);
+            append_shown(out, value);
         } else {
             append_padded(out, value, column.width);
             out.push_back(' ');

@@ -2,7 +2,9 @@
 //
 // Each renderer returns the whole table as one text without a final line
 // break: the header, a rule and a row per record, or the kind's empty text
-// for an empty list. Widths and cuts count characters, not bytes.
+// for an empty list. Widths and cuts count characters, not bytes. Control
+// characters in the values are shown as escapes, which the widths count as
+// the characters they show.
 #pragma once
 
 #include <span>

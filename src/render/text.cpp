@@ -3,13 +3,16 @@
 #include <algorithm>
 
 #include "unitext/code_points.h"
+#include "unitext/text.h"
 
 namespace vl::render {
 
 void append_padded(std::string& out, std::string_view text, std::size_t width) {
-    out.append(text);
+    const std::size_t from = out.size();
+    append_shown(out, text);
     // Only as far as the width: a longer text needs no padding.
-    const std::size_t chars = unitext::scalar_count(unitext::first_scalars(text, width));
+    const std::string_view written = std::string_view(out).substr(from);
+    const std::size_t chars = unitext::scalar_count(unitext::first_scalars(written, width));
     if (chars < width) out.append(width - chars, ' ');
 }
 
@@ -25,6 +28,18 @@ std::string named_rows(std::span<const NamedRow> rows) {
         out += '\n';
     }
     return out;
+}
+
+std::string shown(std::string_view text) {
+    return unitext::escape_controls(text);
+}
+
+std::string shown(const std::optional<std::string>& text, std::string_view fallback) {
+    return text ? shown(*text) : std::string(fallback);
+}
+
+void append_shown(std::string& out, std::string_view text) {
+    unitext::append_escaped_controls(out, text);
 }
 
 }  // namespace vl::render

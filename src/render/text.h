@@ -1,16 +1,19 @@
-// Laying out UTF-8 text in fixed-width columns.
+// Laying out UTF-8 text in fixed-width columns, and showing texts from
+// outside the program (Linear's, lc's) in the formats meant for a terminal.
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace vl::render {
 
-// Appends text and then spaces up to width characters (scalar values, as
-// unitext::scalar_count counts them); a text as long as the width or longer
-// is written whole.
+// Appends text as append_shown does, then spaces up to width characters
+// (scalar values, as unitext::scalar_count counts them, so an escape counts
+// as the characters it shows); a text as long as the width or longer is
+// written whole.
 void append_padded(std::string& out, std::string_view text, std::size_t width);
 
 // One line of a listing of names.
@@ -24,5 +27,14 @@ struct NamedRow {
 // Counting bytes gives a name of multi-byte characters more room than it
 // needs, never less.
 std::string named_rows(std::span<const NamedRow> rows);
+}
+
+// A text from outside as a terminal should get it: anyone in a workspace can
+// write a title or a name, and a control character in it must not start a
+// terminal sequence (unitext::escape_controls). An absent text gives
+// `fallback`, which is the program's own and stays as it is.
+std::string shown(std::string_view text);
+std::string shown(const std::optional<std::string>& text, std::string_view fallback);
+void append_shown(std::string& out, std::string_view text);
 
 }  // namespace vl::render

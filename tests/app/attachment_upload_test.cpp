@@ -69,13 +69,17 @@ TEST_F(AttachmentUpload, RelaysLcsOutputAsItIs) {
 TEST_F(AttachmentUpload, FailuresKeepLcsStandardErrorUntrimmed) {
     fake.answer("attachment", "upload", {.out = "ignored", .err = " quota exceeded\n", .exit_code = 3}, 0)
         .answer("attachment", "upload", {.exit_code = 1}, 1)
-        .answer("attachment", "upload", {.err = "\xC3(", .signal = SIGKILL}, 2);
+        .answer("attachment", "upload", {.err = "\xC3(", .signal = SIGKILL}, 2)
+        .answer("attachment", "upload", {.err = "\x1b[2Jgone\r\xC2\x9B\n", .exit_code = 1}, 3);
     EXPECT_EQ(upload({"I", "f"}, cli::OutputFormat::Table, std::nullopt),
               std::unexpected(unavailable("lc attachment upload failed:  quota exceeded\n")));
     EXPECT_EQ(upload({"I", "f"}, cli::OutputFormat::Table, std::nullopt),
               std::unexpected(unavailable("lc attachment upload failed: ")));
     EXPECT_EQ(upload({"I", "f"}, cli::OutputFormat::Table, std::nullopt),
               std::unexpected(unavailable("lc attachment upload failed: \xEF\xBF\xBD(")));
+    // What lc wrote is quoted with its control characters shown, not obeyed.
+    EXPECT_EQ(upload({"I", "f"}, cli::OutputFormat::Table, std::nullopt),
+              std::unexpected(unavailable("lc attachment upload failed: \\u{1b}[2Jgone\\u{d}\\u{9b}\n")));
 }
 
 TEST_F(AttachmentUpload, AMissingLcOrBackendStopsTheUpload) {

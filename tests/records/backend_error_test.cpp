@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "records/outcome.h"
+
 namespace {
 
 using namespace vl::records;
@@ -46,6 +48,34 @@ TEST(BackendError, EveryVariantHasItsMessageAndStatus) {
 TEST(BackendError, OsErrorsCarryTheirNumber) {
     EXPECT_EQ(BackendError(Io::from_errno(ENOENT)).message(),
               "io error: No such file or directory (os error 2)");
+}
+
+// The error line escapes the control characters of what Linear or lc wrote,
+// and leaves the rest of the message, and every message that only quotes the
+// user, as it is.
+TEST(BackendError, TheErrorLineShowsOutsideControlCharactersAsEscapes) {
+    const struct {
+        BackendError error;
+        std::string line;
+    } table[] = {
+        {LcFailed{"\x1b[31mboom\x07\r\nnext\rover", 3},
+         "error: `lc` exited with code 3: \\u{1b}[31mboom\\u{7}\r\nnext\\u{d}over\n"},
+        {GraphqlHttp{"HTTP status server error (500 Oops\xC2\x9B) for url (http://127.0.0.1:1/)"},
+         "error: GraphQL HTTP error: HTTP status server error (500 Oops\\u{9b}) for url "
+         "(http://127.0.0.1:1/)\n"},
+        {GraphqlErrors{"[{\"message\":\"\x7f\xC2\x9B"
+                       "2J\"}]"},
+         "error: GraphQL response contained errors: [{\"message\":\"\\u{7f}\\u{9b}2J\"}]\n"},
+        {JsonParse{{"duplicate field `\x1b]0;t\x07`", 1, 9}},
+         "error: JSON parse error: duplicate field `\\u{1b}]0;t\\u{7}` at line 1 column 9\n"},
+        {NotFound{"ENG\x1b"}, "error: not found: ENG\x1b\n"},
+        {Unavailable{"unknown backend: \x07"}, "error: backend unavailable: unknown backend: \x07\n"},
+        {Io{"\r"}, "error: io error: \r\n"},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.line);
+        EXPECT_EQ(outcome_of(row.error), (CommandOutcome{"", row.line, row.error.exit_code()}));
+    }
 }
 
 }  // namespace

@@ -240,4 +240,47 @@ TEST(IssueOutput, PrintWritesTheRenderedTextToTheGivenStream) {
     EXPECT_EQ(written, "_No issues found._" + render_issue_detail(detail(false), OutputFormat::Ndjson));
 }
 
+// A detail in which every text Linear sends carries control characters: the
+// forms for a terminal show them as escapes and keep the line ends, the JSON
+// forms keep writing them in their own escapes.
+TEST(IssueDetailOutput, TerminalFormsEscapeControlCharactersAndJsonFormsAreUnchanged) {
+    IssueDetail d;
+    d.id = "i\x1b";
+    d.identifier = "ENG-\x07";
+    d.title = "\x1b]52;c;cHduZWQ=\x07Owned";
+    d.description = "one\r\ntwo\rover\x1b[2J\xC2\x9B";
+    d.priority = 1;
+    d.url = "u\x1b[8m";
+    d.state_name = "Todo\r";
+    d.state_type = "\x7f";
+    d.assignee_name = "Ann\xC2\x85";
+    d.comments = {{"c1", "hi\x1b[1A\x1b[2K", "\x1b[8mBo", "2024\x07"}};
+
+    EXPECT_EQ(render_issue_detail(d, OutputFormat::Table),
+              "# ENG-\\u{7} \\u{1b}]52;c;cHduZWQ=\\u{7}Owned\n- State: Todo\\u{d} (\\u{7f})\n- Priority: 1\n"
+              "- Assignee: Ann\\u{85}\n- URL: u\\u{1b}[8m\n\n## Description\n\n"
+              "one\r\ntwo\\u{d}over\\u{1b}[2J\\u{9b}\n\n## Comments (1)\n"
+              "\n**\\u{1b}[8mBo** \u2014 2024\\u{7}\n\nhi\\u{1b}[1A\\u{1b}[2K");
+    EXPECT_EQ(render_issue_detail(d, OutputFormat::Markdown),
+              "- **ENG-\\u{7}** (Todo\\u{d}) \u2014 \\u{1b}]52;c;cHduZWQ=\\u{7}Owned  \n"
+              "  [Open in Linear](u\\u{1b}[8m)\n### Comments (1):\n"
+              "1. [2024\\u{7}] [\\u{1b}[8mBo]\n   hi\\u{1b}[1A\\u{1b}[2K\n");
+    EXPECT_EQ(render_issue_detail(d, OutputFormat::Ndjson),
+              R"({"id":"i\u001b","identifier":"ENG-\u0007","title":"\u001b]52;c;cHduZWQ=\u0007Owned",)"
+              R"("description":"one\r\ntwo\rover\u001b[2J)"
+              "\xC2\x9B"
+              R"(","priority":1,"url":"u\u001b[8m","state_name":"Todo\r","state_type":")"
+              "\x7f"
+              R"(","assignee_name":"Ann)"
+              "\xC2\x85"
+              R"(","team_key":null,"comments":[{"id":"c1","body":"hi\u001b[1A\u001b[2K",)"
+              R"("user_name":"\u001b[8mBo","created_at":"2024\u0007"}]})"
+              "\n");
+    const std::vector<Issue> list = {issue_of(d)};
+    EXPECT_NE(render_issues(list, OutputFormat::Json).find(R"("title": "\u001b]52;c;cHduZWQ=\u0007Owned")"),
+              std::string::npos);
+    EXPECT_NE(render_issues(list, OutputFormat::JsonLd).find(R"("title": "\u001b]52;c;cHduZWQ=\u0007Owned")"),
+              std::string::npos);
+}
+
 }  // namespace

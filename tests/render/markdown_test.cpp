@@ -41,4 +41,16 @@ TEST(Markdown, DocumentIsTitleThenContent) {
     EXPECT_EQ(render_document_markdown({"d1", "T", std::nullopt, std::nullopt, std::nullopt}), "# T\n\n\n");
 }
 
+TEST(Markdown, TextsFromLinearShowTheirControlCharactersAsEscapes) {
+    Issue hostile = issue("ENG-\x1b[2J1", "\x1b]0;title\x07", "Fix\rOwned\xC2\x9B");
+    hostile.url = "https://x/\x1b]8;;https://evil\x1b\\";
+    EXPECT_EQ(render_issues_markdown(std::vector{hostile}),
+              "- **ENG-\\u{1b}[2J1** (\\u{1b}]0;title\\u{7}) \u2014 Fix\\u{d}Owned\\u{9b}  \n"
+              "  [Open in Linear](https://x/\\u{1b}]8;;https://evil\\u{1b}\\)");
+    EXPECT_EQ(render_comments_markdown(std::vector<Comment>{{"c1", "a\r\nb\rc\x7f", "\x1b[8m", "\x07"}}),
+              "1. [\\u{7}] [\\u{1b}[8m]\n   a\r\nb\\u{d}c\\u{7f}\n");
+    EXPECT_EQ(render_document_markdown({"d1", "T\x1b[2J", "s", "u", "C\x9b\xC2\x9b"}),
+              "# T\\u{1b}[2J\n\nC\x9b\\u{9b}\n");
+}
+
 }  // namespace

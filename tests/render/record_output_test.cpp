@@ -233,4 +233,19 @@ TEST(DocumentOutput, EveryFormat) {
 )"));
 }
 
+TEST(DocumentOutput, TerminalFormsEscapeControlCharactersAndJsonIsUnchanged) {
+    const Document hostile{"d1", "T\x1b[2J", "s\x07", "u\xC2\x9B", "a\r\nb\rc"};
+    EXPECT_EQ(render_document(hostile, OutputFormat::Table),
+              "# T\\u{1b}[2J\n\n- Slug: s\\u{7}\n- URL: u\\u{9b}\n\n## Content\n\na\r\nb\\u{d}c");
+    EXPECT_EQ(render_document(hostile, OutputFormat::Markdown), "# T\\u{1b}[2J\n\na\r\nb\\u{d}c\n");
+    EXPECT_EQ(render_document(hostile, OutputFormat::Json),
+              "{\n  \"id\": \"d1\",\n  \"title\": \"T\\u001b[2J\",\n  \"slug\": \"s\\u0007\",\n"
+              "  \"url\": \"u\xC2\x9B\",\n  \"content\": \"a\\r\\nb\\rc\"\n}\n");
+    const Comment comment{"c\x1b", "b", std::nullopt, "2024\r"};
+    EXPECT_EQ(render_comment_added(comment, OutputFormat::Table), "comment added: [2024\\u{d}] (c\\u{1b})\n");
+    EXPECT_EQ(render_comment_added(comment, OutputFormat::Json),
+              "{\n  \"id\": \"c\\u001b\",\n  \"body\": \"b\",\n  \"user_name\": null,\n"
+              "  \"created_at\": \"2024\\r\"\n}\n");
+}
+
 }  // namespace

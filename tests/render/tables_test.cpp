@@ -151,4 +151,55 @@ TEST(Tables, IssuesShowIdentifierAndSignedPriorityUncut) {
                   "2147483647" + sp(3));
 }
 
+// What anyone in a workspace can put in a text: a clipboard write (OSC 52)
+// closed by BEL, a screen clear, a carriage return that overwrites the line
+// and a C1 CSI, and what the terminal is shown in its place.
+constexpr std::string_view kHostile =
+    "\x1b]52;c;cHduZWQ=\x07\x1b[2JOwned\rFake\xC2\x9B"
+    "31m!";
+constexpr std::string_view kHostileShown = "\\u{1b}]52;c;cHduZWQ=\\u{7}\\u{1b}[2JOwned\\u{d}Fake\\u{9b}31m!";
+
+TEST(Tables, ControlCharactersShowAsEscapesThatTheWidthsCount) {
+    Issue issue;
+    issue.identifier = "ENG-1";
+    issue.title = std::string(kHostile);
+    issue.team_key = "\x07";       // "\u{7}", 5 of the 8
+    issue.state_name = "\x1b[8m";  // "\u{1b}[8m", 9 of the 10
+    issue.priority = 1;
+    EXPECT_EQ(render_issues_table(std::vector{issue}),
+              "ID" + sp(15) + "TEAM" + sp(5) + "STATE" + sp(6) + "PRIORITY" + sp(5) + "TITLE\n" + rule(80) +
+                  "\n" + "ENG-1" + sp(12) + "\\u{7}" + sp(4) + "\\u{1b}[8m" + sp(2) + "1" + sp(12) +
+                  std::string(kHostileShown));
+
+    // The name is cut to 24 first, then shown with its escape, 29 long.
+    const std::vector<User> users = {{"u\x7f", "\x1b" + std::string(30, 'n'), "a\rb", true}};
+    EXPECT_EQ(render_users_table(users), "ID" + sp(11) + "NAME" + sp(21) + "EMAIL" + sp(26) + "ACTIVE\n" +
+                                             rule(90) + "\n" + "u\\u{7f}" + sp(6) + "\\u{1b}" +
+                                             std::string(23, 'n') + " a\\u{d}b" + sp(24) + "true");
+
+    const std::vector<Team> teams = {{"t1", "K", std::string(kHostile)}};
+    EXPECT_EQ(render_teams_table(teams), "ID" + sp(11) + "KEY" + sp(8) + "NAME\n" + rule(80) + "\n" + "t1" +
+                                             sp(11) + "K" + sp(10) + std::string(kHostileShown));
+}
+
+// The body is cut to 50 characters as it is stored, and only what is left is
+// escaped: a cut inside a sequence leaves its visible start, never half an
+// escape and never an open sequence that would swallow the rows after it.
+TEST(Tables, CommentsCutTheBodyBeforeEscapingSoNoEscapeIsSplit) {
+    const std::vector<Comment> comments = {
+        {"c1", std::string(48, 'a') + "\x1b]52;c;cHduZWQ=\x07", "\x1b[8m", "2024-01-01T00:00:00Z"},
+        {"c2",
+         std::string(49, 'b') + "\xC2\x9B"
+                                "2J",
+         std::nullopt, "2024\r"},
+        {"c3", "line one\r\nline two\r", "Ann", "2024-01-03T00:00:00Z"},
+    };
+    EXPECT_EQ(render_comments_table(comments),
+              "CREATED" + sp(18) + "USER" + sp(17) + "BODY\n" + rule(80) + "\n" +  //
+                  "2024-01-01T00:00:00Z" + sp(5) + "\\u{1b}[8m" + sp(12) + std::string(48, 'a') +
+                  "\\u{1b}]\n" +                                                               //
+                  "2024\\u{d}" + sp(16) + "-" + sp(20) + std::string(49, 'b') + "\\u{9b}\n" +  //
+                  "2024-01-03T00:00:00Z" + sp(5) + "Ann" + sp(18) + "line one\r\nline two\\u{d}");
+}
+
 }  // namespace

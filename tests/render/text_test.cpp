@@ -19,6 +19,10 @@ TEST(AppendPadded, PadsToTheWidthInCharactersAndNeverShortens) {
     // A byte that is no UTF-8 shows as one replacement mark, so it takes one place.
     append_padded(out, "a\x80", 3);
     EXPECT_EQ(out, "a\x80 ");
+    out.clear();
+    // A control character is written as its escape, and takes its places.
+    append_padded(out, "\x1b", 8);
+    EXPECT_EQ(out, "\\u{1b}  ");
 }
 
 TEST(NamedRows, NamesTakeAColumnAsWideAsTheLongestNameHasBytes) {

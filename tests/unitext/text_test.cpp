@@ -115,5 +115,76 @@ TEST(TrimWhiteSpace, EdgeCases) {
     EXPECT_EQ(trim_white_space("x\xC2\x85"), "x");  // U+0085 NEXT LINE
 }
 
+TEST(EscapeControls, ShowsEveryTerminalControlAndKeepsTheRest) {
+    struct Case {
+        std::string_view in, out;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"plain title", "plain title"},
+        {"caf\xC3\xA9 \xE2\x80\x94 \xF0\x9F\x98\x80", "caf\xC3\xA9 \xE2\x80\x94 \xF0\x9F\x98\x80"},
+        {"lines\nand\ttabs\r\nstay", "lines\nand\ttabs\r\nstay"},
+        {"\x1b[2Jgone", "\\u{1b}[2Jgone"},
+        {"\x1b]52;c;aGk=\x07", "\\u{1b}]52;c;aGk=\\u{7}"},
+        {"over\rwrite", "over\\u{d}write"},
+        {"end\r", "end\\u{d}"},
+        {"\r\r\n", "\\u{d}\r\n"},
+        {std::string_view("nul\0byte", 8), "nul\\u{0}byte"},
+        {"del\x7f", "del\\u{7f}"},
+        {"\xC2\x9B"
+         "31m\xC2\x80\xC2\x9F",
+         "\\u{9b}31m\\u{80}\\u{9f}"},
+        {"\xC2\xA0nbsp \xC2\x85", "\xC2\xA0nbsp \\u{85}"},  // U+00A0 is no control; U+0085 is
+        {"\xE2\xC2\x9B", "\xE2\\u{9b}"},                    // an ill-formed byte stays, the C1 after it not
+        {"\x9B\xC2", "\x9B\xC2"},                           // lone bytes are no C1 characters
+        {"\\u{1b}", "\\u{1b}"},                             // escaping twice changes nothing more
+    };
+    for (const Case& c : cases) EXPECT_EQ(escape_controls(c.in), c.out) << c.in;
+}
+
+TEST(EscapeControls, AgreesWithIcuOnWhatIsAControl) {
+    // Every character alone, and after an ill-formed lead byte that must not
+    // take it in.
+    for (UChar32 c = 0; c <= 0x10FFFF; ++c) {
+        if (U_IS_SURROGATE(c)) continue;
+        const std::string ch = encode(c);
+        const bool control = u_charType(c) == U_CONTROL_CHAR && c != '\n' && c != '\t';
+        std::string escaped;
+        if (control) append_code_point_escape(escaped, c);
+        const std::string expected = control ? escaped : ch;
+        ASSERT_EQ(escape_controls(ch), expected) << std::hex << c;
+        ASSERT_EQ(escape_controls("\xE2" + ch), "\xE2" + expected) << std::hex << c;
+    }
+}
+
+TEST(EscapeControls, LeavesNoControlInRandomBytes) {
+    std::mt19937 random(52);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text(static_cast<std::size_t>(round % 12), '\0');
+        for (char& b : text) b = static_cast<char>(byte(random) % 2 == 0 ? 0xC2 : byte(random));
+        const std::string shown = escape_controls(text);
+        const auto* s = reinterpret_cast<const std::uint8_t*>(shown.data());
+        const auto length = static_cast<std::int32_t>(shown.size());
+        for (std::int32_t i = 0; i < length;) {
+            const std::int32_t start = i;
+            UChar32 c;
+            U8_NEXT(s, i, length, c);
+            const bool line_end = c == '\n' || (c == '\r' && i < length && s[i] == '\n');
+            ASSERT_FALSE(c >= 0 && u_charType(c) == U_CONTROL_CHAR && c != '\t' && !line_end)
+                << "at " << start << " of " << shown;
+        }
+    }
+}
+
+TEST(AppendCodePointEscape, WritesLowerCaseHexInBraces) {
+    std::string out = "x";
+    append_code_point_escape(out, 0x1B);
+    append_code_point_escape(out, 0);
+    append_code_point_escape(out, 0x9F);
+    append_code_point_escape(out, 0x10FFFF);
+    EXPECT_EQ(out, "x\\u{1b}\\u{0}\\u{9f}\\u{10ffff}");
+}
+
 }  // namespace
 }  // namespace unitext
