@@ -1,21 +1,10 @@
 #include "unitext/text.h"
 
-#include <cstdint>
-
+#include "unitext/ascii.h"
 #include "unitext/code_points.h"
 #include "unitext/properties.h"
 
 namespace unitext {
-
-namespace {
-
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
-bool is_ascii(char byte) {
-    return static_cast<std::uint8_t>(byte) < 0x80;
-}
-
-}  // namespace
 
 std::string to_valid_utf8(std::string_view text) {
     std::string valid;
@@ -30,7 +19,7 @@ std::string to_valid_utf8(std::string_view text) {
         i = run;
         const std::size_t start = i;
         const bool well_formed = next_code_point(text, i) != kIllFormed;
-        valid.append(well_formed ? text.substr(start, i - start) : kReplacement);
+        valid.append(well_formed ? text.substr(start, i - start) : kReplacementUtf8);
     }
     return valid;
 }

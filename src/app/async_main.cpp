@@ -11,11 +11,13 @@
 #include "app/dispatch.h"
 #include "app/output.h"
 #include "app/process.h"
+#include "cli/command_tree.h"
 #include "cli/extract.h"
 #include "forgiving/alias_graph.h"
 #include "forgiving/aliases_toml.h"
 #include "forgiving/canonical_paths.h"
 #include "forgiving/parser.h"
+#include "process/environment.h"
 #include "unitext/code_points.h"
 
 namespace vl::app {
@@ -59,12 +61,6 @@ std::vector<std::string> command_words(std::vector<std::string> words) {
     return rewritten;
 }
 
-std::optional<std::string_view> environment(const char* name) {
-    const char* value = std::getenv(name);
-    if (value == nullptr) return std::nullopt;
-    return std::string_view(value);
-}
-
 }  // namespace
 
 bool takes_help_bypass(std::span<const std::string> words) {
@@ -93,18 +89,25 @@ void async_main(int argc, char** argv) {
     cmdline::ParseOptions styling;
     styling.stdout_styled = stdout_is_terminal;
     styling.stderr_styled = ::isatty(STDERR_FILENO) == 1;
-    auto cli = cli::parse_cli(std::move(line), styling);
+    // The one command tree of the run: parsed against here, and printed from
+    // by the commands that show it (version, completions).
+    const cmdline::Command definition = cli::cli_command();
+    auto cli = cli::parse_cli(definition, std::move(line), styling);
     if (!cli) {
         const cmdline::ExitRequest& request = cli.error();
         const bool to_out = request.stream == cmdline::Stream::Stdout;
-        finish(CommandOutput{to_out ? request.text : "", to_out ? "" : request.text, request.status});
+        const int status = request.status == cmdline::ExitStatus::Success ? records::exit_status::kSuccess
+                                                                          : records::exit_status::kUsage;
+        finish(CommandOutput{to_out ? request.text : "", to_out ? "" : request.text, status});
     }
 
-    const std::string backend = backend_name(environment("VORREL_LINEAR_BACKEND"));
+    const std::optional<std::string> backend_variable =
+        process::environment_variable("VORREL_LINEAR_BACKEND");
+    const std::string backend = backend_name(backend_variable);
     const cli::OutputFormat format =
         cli->format.value_or(stdout_is_terminal ? cli::OutputFormat::Table : cli::OutputFormat::Json);
 
-    auto done = dispatch(cli->command, format, cli->profile, backend);
+    auto done = dispatch(cli->command, format, cli->profile, backend, definition);
     finish(done ? *done : records::outcome_of(done.error()));
 }
 

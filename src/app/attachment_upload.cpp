@@ -46,7 +46,7 @@ HandlerResult attachment_upload(const cli::AttachmentUpload& command, const RunS
         return std::unexpected(
             records::Unavailable{"lc attachment upload failed: " + unitext::to_valid_utf8(outcome->err)});
     }
-    return CommandOutput{unitext::to_valid_utf8(outcome->out), "", 0};
+    return CommandOutput{unitext::to_valid_utf8(outcome->out), "", records::exit_status::kSuccess};
 }
 
 }  // namespace vl::app

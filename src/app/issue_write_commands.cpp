@@ -9,6 +9,7 @@
 #include "render/json_text.h"
 #include "render/record_output.h"
 #include "strictjson/found.h"
+#include "unitext/join.h"
 
 namespace vl::app {
 
@@ -76,12 +77,9 @@ records::UpdateIssue update_of(const cli::IssueUpdate& c) {
 // quoted the way a debugger shows strings, so that stray spaces and control
 // characters stand out.
 std::string guard_refusal(std::string_view state, const std::vector<std::string>& allowed) {
-    std::string list = "[";
-    for (std::size_t i = 0; i < allowed.size(); ++i) {
-        if (i > 0) list += ", ";
-        list += strictjson::quote_string(allowed[i]);
-    }
-    return "state is '" + std::string(state) + "', not in " + list + "]";
+    std::vector<std::string> quoted;
+    for (const std::string& name : allowed) quoted.push_back(strictjson::quote_string(name));
+    return "state is '" + std::string(state) + "', not in [" + unitext::join(quoted, ", ") + "]";
 }
 
 // Best effort: a record that cannot be written changes nothing of the

@@ -20,7 +20,7 @@ std::expected<Matches, ExitRequest> run(std::vector<std::string> words, ParseOpt
 ExitRequest exit_of(std::vector<std::string> words, ParseOptions options = {}) {
     auto result = run(std::move(words), std::move(options));
     EXPECT_FALSE(result.has_value());
-    return result ? ExitRequest{"<parsed>", Stream::Stdout, -1} : result.error();
+    return result ? ExitRequest{"<parsed>", Stream::Stdout, ExitStatus::Success} : result.error();
 }
 
 // Follows the chosen sub-commands down to the leaf.
@@ -51,7 +51,7 @@ TEST_P(UsageErrorTest, PrintsExactTextOnStandardErrorWithStatusTwo) {
     const ExitRequest exit = exit_of(GetParam().words);
     EXPECT_EQ(exit.text, GetParam().text);
     EXPECT_EQ(exit.stream, Stream::Stderr);
-    EXPECT_EQ(exit.status, 2);
+    EXPECT_EQ(exit.status, ExitStatus::Usage);
 }
 
 const std::string kMore = "\nFor more information, try '--help'.\n";
@@ -260,7 +260,7 @@ TEST(UsageErrors, ProgramMessageShowsTheRootUsage) {
               "Usage: vorrel-linear [OPTIONS] <COMMAND>\n" +
                   kMore);
     EXPECT_EQ(exit.stream, Stream::Stderr);
-    EXPECT_EQ(exit.status, 2);
+    EXPECT_EQ(exit.status, ExitStatus::Usage);
 }
 
 // ---- help, version and the bare call -------------------------------------
@@ -269,7 +269,7 @@ TEST(HelpAndVersion, GoToStandardOutputWithStatusZero) {
     const ExitRequest version = exit_of({"-V"});
     EXPECT_EQ(version.text, "vorrel-linear 0.2.0\n");
     EXPECT_EQ(version.stream, Stream::Stdout);
-    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.status, ExitStatus::Success);
     EXPECT_EQ(exit_of({"--version"}, {.display_name = "vl"}).text, "vorrel-linear 0.2.0\n");
     EXPECT_EQ(render_version(root_command()), "vorrel-linear 0.2.0\n");
 
@@ -277,17 +277,17 @@ TEST(HelpAndVersion, GoToStandardOutputWithStatusZero) {
          std::vector<std::vector<std::string>>{{"-h"}, {"--help"}, {"issue", "list", "-h"}}) {
         const ExitRequest help = exit_of(words);
         EXPECT_EQ(help.stream, Stream::Stdout);
-        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.status, ExitStatus::Success);
     }
     EXPECT_TRUE(exit_of({"-h"}).text.starts_with("Forgiving-syntax CLI for Linear\n\nUsage: "));
     EXPECT_TRUE(exit_of({"--help"}).text.starts_with("A command-line program that wraps `lc`"));
 }
 
 TEST(HelpAndVersion, TheFirstHelpOrErrorWordDecides) {
-    EXPECT_EQ(exit_of({"-h", "--bogus"}).status, 0);
-    EXPECT_EQ(exit_of({"issue", "list", "--limit", "x", "-h"}).status, 2);
+    EXPECT_EQ(exit_of({"-h", "--bogus"}).status, ExitStatus::Success);
+    EXPECT_EQ(exit_of({"issue", "list", "--limit", "x", "-h"}).status, ExitStatus::Usage);
     // Required arguments are checked only once the words are through.
-    EXPECT_EQ(exit_of({"issue", "create", "-h"}).status, 0);
+    EXPECT_EQ(exit_of({"issue", "create", "-h"}).status, ExitStatus::Success);
 }
 
 TEST(HelpAndVersion, BareGroupShowsItsShortHelpAsAnError) {
@@ -301,7 +301,7 @@ TEST(HelpAndVersion, BareGroupShowsItsShortHelpAsAnError) {
         const ExitRequest exit = exit_of(words);
         EXPECT_EQ(exit.text, render_help(root, path, HelpKind::Short));
         EXPECT_EQ(exit.stream, Stream::Stderr);
-        EXPECT_EQ(exit.status, 2);
+        EXPECT_EQ(exit.status, ExitStatus::Usage);
     }
     EXPECT_TRUE(exit_of({}).text.starts_with("Forgiving-syntax CLI for Linear\n"));
 }
@@ -322,7 +322,7 @@ TEST(HelpAndVersion, HelpSubcommandShowsTheLongHelpOfItsPath) {
         const ExitRequest exit = exit_of(c.words);
         EXPECT_EQ(exit.text, render_help(root, c.shown, HelpKind::Long)) << c.words.size();
         EXPECT_EQ(exit.stream, Stream::Stdout);
-        EXPECT_EQ(exit.status, 0);
+        EXPECT_EQ(exit.status, ExitStatus::Success);
     }
     EXPECT_TRUE(exit_of({"help", "issue", "list"}).text.starts_with("List Linear issues\n\nUsage: "));
 }
@@ -418,7 +418,7 @@ TEST(Parsing, TrailingBodyTakesEveryWordFromItsFirstValue) {
         EXPECT_EQ(leaf(*m).get_many("body_positional"), c.rest);
     }
     // Before the body, a known option is still an option.
-    EXPECT_EQ(exit_of({"comment", "add", "X", "-h"}).status, 0);
+    EXPECT_EQ(exit_of({"comment", "add", "X", "-h"}).status, ExitStatus::Success);
 }
 
 TEST(Parsing, FlagsClusterAndBothMayBeGiven) {
@@ -519,11 +519,11 @@ TEST(Robustness, ArbitraryWordMixesEndInResultOrWellFormedExit) {
         auto result = run(words);
         if (result) continue;
         const ExitRequest& exit = result.error();
-        if (exit.status == 0) {
+        if (exit.status == ExitStatus::Success) {
             EXPECT_EQ(exit.stream, Stream::Stdout);
             continue;
         }
-        EXPECT_EQ(exit.status, 2);
+        EXPECT_EQ(exit.status, ExitStatus::Usage);
         EXPECT_EQ(exit.stream, Stream::Stderr);
         EXPECT_TRUE(exit.text.starts_with("error: ") || exit.text.find("\nUsage: ") != std::string::npos)
             << exit.text;
