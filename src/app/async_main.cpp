@@ -45,10 +45,12 @@ forgiving::ForgivingParser forgiving_parser() {
 }
 
 // The words the command-line parser is to see: rewritten by the forgiving
-// front end unless the help bypass applies. An unknown command ends the run.
-std::vector<std::string> command_words(std::vector<std::string> words) {
+// front end, built into `front_end`, unless the help bypass applies. An
+// unknown command ends the run.
+std::vector<std::string> command_words(std::vector<std::string> words,
+                                       std::optional<forgiving::ForgivingParser>& front_end) {
     if (takes_help_bypass(words)) return words;
-    const auto parser = forgiving_parser();
+    const auto& parser = front_end.emplace(forgiving_parser());
     if (words.empty()) return words;
     auto parsed = parser.parse(words);
     if (!parsed) {
@@ -82,8 +84,12 @@ void async_main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) words.emplace_back(argv[i]);
     const std::string program = argc > 0 && argv[0] != nullptr ? argv[0] : std::string(kDefaultProgramName);
 
+    // The front end outlives its use: the run ends the process without
+    // tearing anything down, and taking its graph apart earlier would be
+    // work for nothing.
+    std::optional<forgiving::ForgivingParser> front_end;
     std::vector<std::string> line{program};
-    for (std::string& word : command_words(std::move(words))) line.push_back(std::move(word));
+    for (std::string& word : command_words(std::move(words), front_end)) line.push_back(std::move(word));
 
     const bool stdout_is_terminal = ::isatty(STDOUT_FILENO) == 1;
     cmdline::ParseOptions styling;

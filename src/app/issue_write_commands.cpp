@@ -1,6 +1,8 @@
 // The issue create, update, delete and batch.
 #include <algorithm>
-#include <iostream>
+#include <cstdio>
+#include <ext/stdio_sync_filebuf.h>
+#include <istream>
 
 #include "app/backend_call.h"
 #include "app/replay.h"
@@ -134,7 +136,12 @@ HandlerResult handle_issue(const cli::IssueDelete& command, const RunSettings& r
 // that a bad line anywhere changes no issue.
 HandlerResult handle_issue(const cli::IssueBatch&, const RunSettings& run) {
     return with_backend(run, [&](const backend::Backend& backend) -> HandlerResult {
-        auto batch = records::read_update_batch(std::cin);
+        // Standard input read as std::cin reads it, through the same stdio
+        // buffer; naming std::cin would build the standard streams at the
+        // start of every run, batch or not.
+        __gnu_cxx::stdio_sync_filebuf<char> input_buffer(stdin);
+        std::istream input(&input_buffer);
+        auto batch = records::read_update_batch(input);
         if (!batch) return std::unexpected(batch.error());
         return printed(backend.batch_update_issues(*std::move(batch)),
                        [&](const std::vector<records::Issue>& updated) {
