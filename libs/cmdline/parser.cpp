@@ -3,10 +3,12 @@
 #include <optional>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "cmdline/render.h"
 #include "cmdline/text.h"
 #include "unitext/code_points.h"
+#include "unitext/join.h"
 
 namespace cmdline {
 
@@ -487,9 +489,9 @@ ExitRequest Parser::unrecognized_subcommand(const Level& level, std::string_view
     if (close.size() == 1) {
         out.tips.push_back("a similar subcommand exists: '" + close.front() + "'");
     } else if (close.size() > 1) {
-        std::string list;
-        for (const std::string& name : close) list += (list.empty() ? "'" : ", '") + name + "'";
-        out.tips.push_back("some similar subcommands exist: " + list);
+        std::vector<std::string> quoted;
+        for (const std::string& name : close) quoted.push_back("'" + name + "'");
+        out.tips.push_back("some similar subcommands exist: " + unitext::join(quoted, ", "));
     }
     return {error_text(out, level, Style{options_.stderr_styled}), Stream::Stderr, ExitStatus::Usage};
 }
