@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "cmdline/render.h"
-#include "cmdline/text.h"
+#include "unitext/join.h"
 
 namespace cmdline {
 
 namespace {
+
+using unitext::join;
 
 // ---- The tree as every shell needs it ---------------------------------------
 // Each command level becomes one node with everything it accepts spelled

@@ -3,10 +3,12 @@
 #include <optional>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "cmdline/render.h"
 #include "cmdline/text.h"
 #include "unitext/code_points.h"
+#include "unitext/join.h"
 
 namespace cmdline {
 
@@ -89,7 +91,7 @@ class Parser {
 
     ExitRequest builtin(const State& st, Builtin which, HelpKind kind) const;
     ExitRequest error(const State& st, UsageError e) const {
-        return {error_text(e, st.level, Style{options_.stderr_styled}), Stream::Stderr, 2};
+        return {error_text(e, st.level, Style{options_.stderr_styled}), Stream::Stderr, ExitStatus::Usage};
     }
     ExitRequest value_error(const State& st, const Arg& arg, ValueError e) const;
     ExitRequest missing_value(const State& st, const Arg& arg) const;
@@ -300,7 +302,7 @@ std::optional<ExitRequest> Parser::finish_level(State& st, bool has_subcommand) 
     if (!has_subcommand && command.has_subcommands()) {
         if (command.is_help_when_bare() && st.words == 0) {
             return ExitRequest{help_screen(st.level, HelpKind::Short, Style{options_.stderr_styled}),
-                               Stream::Stderr, 2};
+                               Stream::Stderr, ExitStatus::Usage};
         }
         if (command.is_subcommand_required()) {
             std::vector<std::string> names;
@@ -355,7 +357,7 @@ ExitRequest Parser::help_subcommand_request(const State& st) {
                 const Level help_level{&help_subcommand(), {}, st.level.path + " help"};
                 return {error_text({"unexpected argument '" + word + "' found", {}, {}, {}, true}, help_level,
                                    Style{options_.stderr_styled}),
-                        Stream::Stderr, 2};
+                        Stream::Stderr, ExitStatus::Usage};
             }
             return unrecognized_subcommand(target, word);
         }
@@ -363,7 +365,8 @@ ExitRequest Parser::help_subcommand_request(const State& st) {
             sub == &help_subcommand() ? std::vector<const Arg*>{} : globals_for(target, *sub);
         target = Level{sub, std::move(globals), target.path + " " + word};
     }
-    return {help_screen(target, HelpKind::Long, Style{options_.stdout_styled}), Stream::Stdout, 0};
+    return {help_screen(target, HelpKind::Long, Style{options_.stdout_styled}), Stream::Stdout,
+            ExitStatus::Success};
 }
 
 ExitRequest Parser::pending_option_meets_option(const State& st, std::string_view word) {
@@ -407,8 +410,8 @@ std::vector<std::string> Parser::long_names(const Level& level) const {
 }
 
 ExitRequest Parser::builtin(const State& st, Builtin which, HelpKind kind) const {
-    if (which == Builtin::Version) return {render_version(root_), Stream::Stdout, 0};
-    return {help_screen(st.level, kind, Style{options_.stdout_styled}), Stream::Stdout, 0};
+    if (which == Builtin::Version) return {render_version(root_), Stream::Stdout, ExitStatus::Success};
+    return {help_screen(st.level, kind, Style{options_.stdout_styled}), Stream::Stdout, ExitStatus::Success};
 }
 
 ExitRequest Parser::value_error(const State& st, const Arg& arg, ValueError e) const {
@@ -486,11 +489,11 @@ ExitRequest Parser::unrecognized_subcommand(const Level& level, std::string_view
     if (close.size() == 1) {
         out.tips.push_back("a similar subcommand exists: '" + close.front() + "'");
     } else if (close.size() > 1) {
-        std::string list;
-        for (const std::string& name : close) list += (list.empty() ? "'" : ", '") + name + "'";
-        out.tips.push_back("some similar subcommands exist: " + list);
+        std::vector<std::string> quoted;
+        for (const std::string& name : close) quoted.push_back("'" + name + "'");
+        out.tips.push_back("some similar subcommands exist: " + unitext::join(quoted, ", "));
     }
-    return {error_text(out, level, Style{options_.stderr_styled}), Stream::Stderr, 2};
+    return {error_text(out, level, Style{options_.stderr_styled}), Stream::Stderr, ExitStatus::Usage};
 }
 
 Level level_at(const Command& root, std::span<const std::string> path, const ParseOptions& options) {
@@ -544,7 +547,7 @@ std::string render_usage(const Command& root, std::span<const std::string> path,
 ExitRequest message_error(const Command& root, std::string_view message, const ParseOptions& options) {
     const Level level = level_at(root, {}, options);
     return {error_text({std::string(message), {}, {}, {}, true}, level, Style{options.stderr_styled}),
-            Stream::Stderr, 2};
+            Stream::Stderr, ExitStatus::Usage};
 }
 
 }  // namespace cmdline

@@ -16,12 +16,19 @@ namespace cmdline {
 
 enum class Stream { Stdout, Stderr };
 
+// How a parse that produced no matches ends the process, with the statuses
+// command-line programs use for it.
+enum class ExitStatus {
+    Success = 0,  // help or version was asked for and printed
+    Usage = 2,    // the words were refused
+};
+
 // Text to print on a stream, then end the process with the status:
-// help and version on stdout with 0, usage errors on stderr with 2.
+// help and version on stdout with Success, usage errors on stderr with Usage.
 struct ExitRequest {
     std::string text;
     Stream stream = Stream::Stderr;
-    int status = 2;
+    ExitStatus status = ExitStatus::Usage;
 };
 
 struct ParseOptions {
@@ -59,7 +66,7 @@ std::string render_usage(const Command& root, std::span<const std::string> path,
 
 // A usage error raised after parsing, for a message of the program's own:
 // "error: {message}", the root's usage line and the pointer to --help,
-// on stderr with status 2.
+// on stderr with status Usage.
 ExitRequest message_error(const Command& root, std::string_view message, const ParseOptions& options = {});
 
 // Jaro similarity of two texts, 0.0 to 1.0, counted in code points.

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cctype>
 
-#include "cmdline/text.h"
+#include "unitext/join.h"
 
 namespace cmdline {
 
 namespace {
+
+using unitext::join;
 
 constexpr std::string_view kIndent = "  ";
 constexpr std::string_view kLongIndent = "          ";

@@ -9,15 +9,6 @@
 
 namespace cmdline {
 
-std::string join(const std::vector<std::string>& items, std::string_view separator) {
-    std::string out;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i > 0) out += separator;
-        out += items[i];
-    }
-    return out;
-}
-
 double jaro(std::string_view a_text, std::string_view b_text) {
     const std::u32string a = unitext::decode_lossy(a_text);
     const std::u32string b = unitext::decode_lossy(b_text);

@@ -1,4 +1,4 @@
-// Small text helpers shared by the parser and its formatters.
+// How close a mistyped word comes to the words the parser knows.
 #pragma once
 
 #include <string>
@@ -6,9 +6,6 @@
 #include <vector>
 
 namespace cmdline {
-
-// The items with `separator` between them.
-std::string join(const std::vector<std::string>& items, std::string_view separator);
 
 // Candidates whose Jaro similarity to `word` exceeds 0.7, least similar
 // first; among equals, the later declared comes later.

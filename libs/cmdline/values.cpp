@@ -6,6 +6,7 @@
 
 #include "cmdline/command.h"
 #include "cmdline/text.h"
+#include "unitext/ascii.h"
 #include "unitext/code_points.h"
 
 namespace cmdline {
@@ -55,22 +56,12 @@ std::expected<std::int64_t, std::string_view> read_i64(std::string_view word) {
     return value;
 }
 
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char c = a[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != b[i]) return false;
-    }
-    return true;
-}
-
 // sign? (digits ("." digits?)? | "." digits) ([eE] sign? digits)?, or
 // inf / infinity / nan in any case; nothing else (no hex, no separators).
 bool is_float_literal(std::string_view s) {
     if (!s.empty() && (s.front() == '+' || s.front() == '-')) s.remove_prefix(1);
-    if (equals_ignoring_case(s, "inf") || equals_ignoring_case(s, "infinity") ||
-        equals_ignoring_case(s, "nan")) {
+    if (unitext::equal_ignoring_ascii_case(s, "inf") || unitext::equal_ignoring_ascii_case(s, "infinity") ||
+        unitext::equal_ignoring_ascii_case(s, "nan")) {
         return true;
     }
     std::size_t i = 0;

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "unitext/ascii.h"
+
 namespace rolegraph {
 namespace {
 
-unsigned char fold(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
+unsigned char fold(char c) {
+    return static_cast<unsigned char>(unitext::ascii_lower(c));
 }
 
 MatcherBuildError overflow(std::string_view what, std::size_t value, std::size_t limit) {
@@ -58,7 +60,7 @@ std::expected<PhraseMatcher, MatcherBuildError> PhraseMatcher::build(
     for (std::size_t i = 0; i < phrases.size(); ++i) {
         std::uint32_t s = kRoot;
         for (char raw : phrases[i]) {
-            const unsigned char b = fold(static_cast<unsigned char>(raw));
+            const unsigned char b = fold(raw);
             std::uint32_t next = m.child(s, b);
             if (next == kNone) {
                 if (m.states_.size() >= limits.max_states) {
@@ -112,7 +114,7 @@ PhraseMatch PhraseMatcher::leftmost_longest(std::string_view text, std::size_t f
     if (states_[kRoot].pattern != kNone) best = {states_[kRoot].pattern, from, from};
     std::uint32_t s = kRoot;
     for (std::size_t pos = from; pos < text.size(); ++pos) {
-        s = step(s, fold(static_cast<unsigned char>(text[pos])));
+        s = step(s, fold(text[pos]));
         const std::size_t end = pos + 1;
         const std::uint32_t out = states_[s].output;
         if (out != kNone) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "unitext/ascii.h"
 #include "unitext/code_points.h"
 #include "unitext/properties.h"
 
@@ -16,14 +17,6 @@ constexpr std::array<std::string_view, 26> kStopWords = {
 };
 
 constexpr std::size_t kMinWordBytes = 3;
-
-std::string ascii_lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-    }
-    return out;
-}
 
 // Calls on_char(c, begin, end) for each character of `text`, decoding UTF-8.
 template <typename F>
@@ -80,7 +73,7 @@ void TfidfScorer::split_tokens(std::string_view folded, std::vector<std::string_
 }
 
 std::vector<std::string> TfidfScorer::tokenize(std::string_view text) const {
-    const std::string folded = ascii_lower(text);
+    const std::string folded = unitext::ascii_lower(text);
     std::vector<std::string_view> views;
     split_tokens(folded, views);
     return {views.begin(), views.end()};
@@ -123,7 +116,7 @@ void TfidfScorer::fit(const Documents& documents) {
     std::vector<std::string_view> words;
     std::string folded;
     for (const auto& [id, text] : documents) {
-        folded = ascii_lower(text);
+        folded = unitext::ascii_lower(text);
         words.clear();
         split_tokens(folded, words);
         const std::size_t token_begin = tokens_.size();
@@ -158,7 +151,7 @@ void TfidfScorer::fit(const Documents& documents) {
 
 TfidfScorer::Ranking TfidfScorer::score(std::string_view query) const {
     if (documents_.empty()) return {};
-    const std::string folded = ascii_lower(query);
+    const std::string folded = unitext::ascii_lower(query);
     std::vector<std::string_view> words;
     split_tokens(folded, words);
     if (words.empty()) return {};

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "unitext/ascii.h"
+
 namespace unitext {
 
 namespace {
@@ -63,7 +65,7 @@ bool is_well_formed(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         // Most text is ASCII: a byte at a time without decoding.
-        if (static_cast<std::uint8_t>(text[i]) < 0x80) {
+        if (is_ascii(text[i])) {
             ++i;
             continue;
         }
@@ -76,7 +78,7 @@ namespace {
 
 // Moves i past one scalar value, ASCII without decoding.
 void skip_scalar(std::string_view text, std::size_t& i) {
-    if (static_cast<std::uint8_t>(text[i]) < 0x80) {
+    if (is_ascii(text[i])) {
         ++i;
     } else {
         next_code_point(text, i);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "unitext/ascii.h"
 #include "unitext/code_points.h"
 #include "unitext/properties.h"
 #include "unitext/tables.h"
@@ -13,10 +14,6 @@ namespace {
 
 constexpr CodePoint kCapitalSigma = 0x3A3;
 constexpr CodePoint kFinalSigma = 0x3C2;
-
-bool is_ascii(std::string_view text) {
-    return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 void append_lower(std::string& out, CodePoint c) {
     const auto u = static_cast<std::uint32_t>(c);
@@ -50,13 +47,7 @@ bool cased_letter_next(const std::vector<CodePoint>& text, std::size_t at, std::
 }  // namespace
 
 std::string to_lower(std::string_view text) {
-    if (is_ascii(text)) {
-        std::string out(text);
-        for (char& c : out) {
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        }
-        return out;
-    }
+    if (is_ascii(text)) return ascii_lower(text);
     std::vector<CodePoint> code_points;
     code_points.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) code_points.push_back(next_scalar(text, i));

@@ -3,18 +3,13 @@
 #include <charconv>
 #include <cstdint>
 
+#include "unitext/ascii.h"
 #include "unitext/code_points.h"
 #include "unitext/properties.h"
 
 namespace unitext {
 
 namespace {
-
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
-bool is_ascii(char byte) {
-    return static_cast<std::uint8_t>(byte) < 0x80;
-}
 
 // Whether a control character to escape starts at text[i]. Bytes suffice: a byte below 0x80 is always a
 // character of its own, and C2 followed by 80..9F is always a well-formed U+0080..U+009F, whatever came
@@ -44,7 +39,7 @@ std::string to_valid_utf8(std::string_view text) {
         i = run;
         const std::size_t start = i;
         const bool well_formed = next_code_point(text, i) != kIllFormed;
-        valid.append(well_formed ? text.substr(start, i - start) : kReplacement);
+        valid.append(well_formed ? text.substr(start, i - start) : kReplacementUtf8);
     }
     return valid;
 }

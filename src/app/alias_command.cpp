@@ -5,6 +5,7 @@
 #include "records/placeholders.h"
 #include "render/text.h"
 #include "unitext/code_points.h"
+#include "unitext/join.h"
 #include "unitext/properties.h"
 
 namespace vl::app {
@@ -33,12 +34,7 @@ CommandOutput persist_failure(const AliasIoError& error) {
 }
 
 std::string joined(const std::vector<std::string>& words) {
-    std::string out;
-    for (const auto& word : words) {
-        if (&word != &words.front()) out += ' ';
-        out += word;
-    }
-    return out;
+    return unitext::join(words, " ");
 }
 
 CommandOutput run(const cli::AliasList&) {

@@ -11,11 +11,13 @@
 #include "app/dispatch.h"
 #include "app/output.h"
 #include "app/process.h"
+#include "cli/command_tree.h"
 #include "cli/extract.h"
 #include "forgiving/alias_graph.h"
 #include "forgiving/aliases_toml.h"
 #include "forgiving/canonical_paths.h"
 #include "forgiving/parser.h"
+#include "process/environment.h"
 #include "unitext/code_points.h"
 
 namespace vl::app {
@@ -43,10 +45,12 @@ forgiving::ForgivingParser forgiving_parser() {
 }
 
 // The words the command-line parser is to see: rewritten by the forgiving
-// front end unless the help bypass applies. An unknown command ends the run.
-std::vector<std::string> command_words(std::vector<std::string> words) {
+// front end, built into `front_end`, unless the help bypass applies. An
+// unknown command ends the run.
+std::vector<std::string> command_words(std::vector<std::string> words,
+                                       std::optional<forgiving::ForgivingParser>& front_end) {
     if (takes_help_bypass(words)) return words;
-    const auto parser = forgiving_parser();
+    const auto& parser = front_end.emplace(forgiving_parser());
     if (words.empty()) return words;
     auto parsed = parser.parse(words);
     if (!parsed) {
@@ -57,12 +61,6 @@ std::vector<std::string> command_words(std::vector<std::string> words) {
     rewritten.insert(rewritten.end(), std::make_move_iterator(parsed->rest.begin()),
                      std::make_move_iterator(parsed->rest.end()));
     return rewritten;
-}
-
-std::optional<std::string_view> environment(const char* name) {
-    const char* value = std::getenv(name);
-    if (value == nullptr) return std::nullopt;
-    return std::string_view(value);
 }
 
 }  // namespace
@@ -86,25 +84,36 @@ void async_main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) words.emplace_back(argv[i]);
     const std::string program = argc > 0 && argv[0] != nullptr ? argv[0] : std::string(kDefaultProgramName);
 
+    // The front end outlives its use: the run ends the process without
+    // tearing anything down, and taking its graph apart earlier would be
+    // work for nothing.
+    std::optional<forgiving::ForgivingParser> front_end;
     std::vector<std::string> line{program};
-    for (std::string& word : command_words(std::move(words))) line.push_back(std::move(word));
+    for (std::string& word : command_words(std::move(words), front_end)) line.push_back(std::move(word));
 
     const bool stdout_is_terminal = ::isatty(STDOUT_FILENO) == 1;
     cmdline::ParseOptions styling;
     styling.stdout_styled = stdout_is_terminal;
     styling.stderr_styled = ::isatty(STDERR_FILENO) == 1;
-    auto cli = cli::parse_cli(std::move(line), styling);
+    // The one command tree of the run: parsed against here, and printed from
+    // by the commands that show it (version, completions).
+    const cmdline::Command definition = cli::cli_command();
+    auto cli = cli::parse_cli(definition, std::move(line), styling);
     if (!cli) {
         const cmdline::ExitRequest& request = cli.error();
         const bool to_out = request.stream == cmdline::Stream::Stdout;
-        finish(CommandOutput{to_out ? request.text : "", to_out ? "" : request.text, request.status});
+        const int status = request.status == cmdline::ExitStatus::Success ? records::exit_status::kSuccess
+                                                                          : records::exit_status::kUsage;
+        finish(CommandOutput{to_out ? request.text : "", to_out ? "" : request.text, status});
     }
 
-    const std::string backend = backend_name(environment("VORREL_LINEAR_BACKEND"));
+    const std::optional<std::string> backend_variable =
+        process::environment_variable("VORREL_LINEAR_BACKEND");
+    const std::string backend = backend_name(backend_variable);
     const cli::OutputFormat format =
         cli->format.value_or(stdout_is_terminal ? cli::OutputFormat::Table : cli::OutputFormat::Json);
 
-    auto done = dispatch(cli->command, format, cli->profile, backend);
+    auto done = dispatch(cli->command, format, cli->profile, backend, definition);
     finish(done ? *done : records::outcome_of(done.error()));
 }
 

@@ -47,7 +47,7 @@ HandlerResult attachment_upload(const cli::AttachmentUpload& command, const RunS
             records::Unavailable{"lc attachment upload failed: " +
                                  unitext::escape_controls(unitext::to_valid_utf8(outcome->err))});
     }
-    return CommandOutput{unitext::to_valid_utf8(outcome->out), "", 0};
+    return CommandOutput{unitext::to_valid_utf8(outcome->out), "", records::exit_status::kSuccess};
 }
 
 }  // namespace vl::app

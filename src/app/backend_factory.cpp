@@ -7,6 +7,7 @@
 #include "backend/graphql/curl_client.h"
 #include "backend/graphql/graphql_backend.h"
 #include "backend/lc/lc_backend.h"
+#include "unitext/ascii.h"
 
 namespace vl::app {
 
@@ -41,8 +42,7 @@ bool is_loopback_ipv4(std::string_view host) {
 }
 
 bool is_ascii_localhost(std::string_view host) {
-    return std::ranges::equal(host, std::string_view("localhost"),
-                              [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b; });
+    return unitext::equal_ignoring_ascii_case(host, "localhost");
 }
 
 bool is_loopback_url(std::string_view url) {

@@ -8,7 +8,6 @@
 #include "app/init_profile.h"
 #include "app/output.h"
 #include "app/version.h"
-#include "cli/command_tree.h"
 #include "cli/completions.h"
 #include "render/context_dump.h"
 #include "unitext/text.h"
@@ -19,7 +18,12 @@ namespace {
 
 constexpr std::string_view kNotImplemented = "error: subcommand not yet implemented";
 
-using Run = RunSettings;
+// What each command is run with: the run's settings, and the command tree
+// the words were parsed against, which the version and the completion
+// scripts are printed from rather than built again.
+struct Run : RunSettings {
+    const cmdline::Command& definition;
+};
 
 template <class T, class... Ts>
 concept OneOf = (std::is_same_v<T, Ts> || ...);
@@ -59,25 +63,31 @@ DispatchResult run(const cli::AliasCommands& command, const Run&) {
 
 // The generator's bytes with every ill-formed stretch as U+FFFD, and
 // nothing added: the script ends as it was generated.
-DispatchResult run(const cli::Shell& shell, const Run&) {
-    const std::string script = cli::generate_completions(shell, cli::cli_command());
+DispatchResult run(const cli::Shell& shell, const Run& settings) {
+    const std::string script = cli::generate_completions(shell, settings.definition);
     return CommandOutput{unitext::to_valid_utf8(script)};
 }
 
 DispatchResult run(const cli::ContextCommands& command, const Run&) {
     const auto& dump = std::get<cli::ContextDump>(command);
-    return render::context_dump(dump.kind);
+    std::optional<std::string> context = render::context_dump(dump.kind);
+    if (!context) {
+        return records::refusal(records::exit_status::kUsage,
+                                "error: unknown resource kind '" + dump.kind + "' (try: issue, comment)");
+    }
+    return CommandOutput{std::move(*context)};
 }
 
-DispatchResult run(const cli::Version&, const Run&) {
-    return CommandOutput{version_output()};
+DispatchResult run(const cli::Version&, const Run& settings) {
+    return CommandOutput{version_output(settings.definition)};
 }
 
 }  // namespace
 
 DispatchResult dispatch(const cli::Commands& command, cli::OutputFormat format,
-                        const std::optional<std::string>& profile, std::string_view backend) {
-    const Run settings{format, profile, backend};
+                        const std::optional<std::string>& profile, std::string_view backend,
+                        const cmdline::Command& definition) {
+    const Run settings{{format, profile, backend}, definition};
     return std::visit([&](const auto& chosen) { return run(chosen, settings); }, command);
 }
 

@@ -19,10 +19,12 @@ HandlerResult handle(const cli::DoctorCommands&, const RunSettings& run) {
         out += std::string(check.ok ? "[PASS] " : "[FAIL] ") + check.name + ": " +
                unitext::escape_controls(check.detail) + "\n";
     }
-    // A failed check ends the run with 1 after its lines, with no error line.
+    // A failed check ends the run as a failure after its lines, with no error
+    // line.
     const bool failed =
         std::ranges::any_of(*checks, [](const backend::DoctorCheck& check) { return !check.ok; });
-    return CommandOutput{std::move(out), "", failed ? 1 : 0};
+    return CommandOutput{std::move(out), "",
+                         failed ? records::exit_status::kFailure : records::exit_status::kSuccess};
 }
 
 }  // namespace vl::app

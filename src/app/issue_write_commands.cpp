@@ -1,6 +1,8 @@
 // The issue create, update, delete and batch.
 #include <algorithm>
-#include <iostream>
+#include <cstdio>
+#include <ext/stdio_sync_filebuf.h>
+#include <istream>
 
 #include "app/backend_call.h"
 #include "app/replay.h"
@@ -10,6 +12,7 @@
 #include "render/record_output.h"
 #include "strictjson/found.h"
 #include "unitext/text.h"
+#include "unitext/join.h"
 
 namespace vl::app {
 
@@ -78,12 +81,9 @@ records::UpdateIssue update_of(const cli::IssueUpdate& c) {
 // characters stand out. The state is Linear's or lc's text, whose control
 // characters are escaped so that they cannot steer the terminal.
 std::string guard_refusal(std::string_view state, const std::vector<std::string>& allowed) {
-    std::string list = "[";
-    for (std::size_t i = 0; i < allowed.size(); ++i) {
-        if (i > 0) list += ", ";
-        list += strictjson::quote_string(allowed[i]);
-    }
-    return "state is '" + unitext::escape_controls(state) + "', not in " + list + "]";
+    std::vector<std::string> quoted;
+    for (const std::string& name : allowed) quoted.push_back(strictjson::quote_string(name));
+    return "state is '" + unitext::escape_controls(state) + "', not in [" + unitext::join(quoted, ", ") + "]";
 }
 
 // Best effort: a record that cannot be written changes nothing of the
@@ -138,7 +138,12 @@ HandlerResult handle_issue(const cli::IssueDelete& command, const RunSettings& r
 // that a bad line anywhere changes no issue.
 HandlerResult handle_issue(const cli::IssueBatch&, const RunSettings& run) {
     return with_backend(run, [&](const backend::Backend& backend) -> HandlerResult {
-        auto batch = records::read_update_batch(std::cin);
+        // Standard input read as std::cin reads it, through the same stdio
+        // buffer; naming std::cin would build the standard streams at the
+        // start of every run, batch or not.
+        __gnu_cxx::stdio_sync_filebuf<char> input_buffer(stdin);
+        std::istream input(&input_buffer);
+        auto batch = records::read_update_batch(input);
         if (!batch) return std::unexpected(batch.error());
         return printed(backend.batch_update_issues(*std::move(batch)),
                        [&](const std::vector<records::Issue>& updated) {

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/backend_call.h"
+#include "unitext/join.h"
 
 namespace vl::app {
 
@@ -12,12 +13,7 @@ using backend::Backend;
 // --body wins, even when empty; else the body words joined by one space.
 std::string comment_body(const cli::CommentAdd& command) {
     if (command.body) return *command.body;
-    std::string body;
-    for (std::size_t i = 0; i < command.body_positional.size(); ++i) {
-        if (i > 0) body += ' ';
-        body += command.body_positional[i];
-    }
-    return body;
+    return unitext::join(command.body_positional, " ");
 }
 
 }  // namespace

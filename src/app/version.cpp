@@ -1,12 +1,11 @@
 #include "app/version.h"
 
-#include "cli/command_tree.h"
 #include "cmdline/parser.h"
 
 namespace vl::app {
 
-std::string version_output() {
-    return cmdline::render_version(cli::cli_command()) + "\n";
+std::string version_output(const cmdline::Command& definition) {
+    return cmdline::render_version(definition) + "\n";
 }
 
 }  // namespace vl::app

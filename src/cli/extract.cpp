@@ -182,9 +182,9 @@ Extracted<Shell> shell_from_matches(const Matches& completions) {
     return model_from_matches<Shell, table::ShellChoice>(completions);
 }
 
-std::expected<Cli, cmdline::ExitRequest> parse_cli(std::vector<std::string> words,
+std::expected<Cli, cmdline::ExitRequest> parse_cli(const cmdline::Command& definition,
+                                                   std::vector<std::string> words,
                                                    cmdline::ParseOptions options) {
-    const cmdline::Command root = cli_command();
     std::span<const std::string> rest(words);
     std::string_view path;
     if (!rest.empty()) {
@@ -193,21 +193,26 @@ std::expected<Cli, cmdline::ExitRequest> parse_cli(std::vector<std::string> word
     }
     options.display_name = cmdline::display_program_name(path, kProgramName);
 
-    auto matches = cmdline::parse(root, rest, options);
+    auto matches = cmdline::parse(definition, rest, options);
     if (!matches) return std::unexpected(std::move(matches.error()));
 
     auto command = commands_from_matches(*matches);
     if (!command) {
-        // Reported against a fresh definition under the root's own name, as
-        // for any error the program raises after the parse.
+        // Reported under the root's own name, as for any error the program
+        // raises after the parse.
         cmdline::ParseOptions plain = options;
         plain.display_name.clear();
-        return std::unexpected(cmdline::message_error(cli_command(), command.error().message, plain));
+        return std::unexpected(cmdline::message_error(definition, command.error().message, plain));
     }
 
     Cli cli{std::move(*command), std::nullopt, matches->get_one("profile")};
     if (auto position = matches->get_index("format")) cli.format = output_format_at(*position);
     return cli;
+}
+
+std::expected<Cli, cmdline::ExitRequest> parse_cli(std::vector<std::string> words,
+                                                   cmdline::ParseOptions options) {
+    return parse_cli(cli_command(), std::move(words), std::move(options));
 }
 
 }  // namespace vl::cli

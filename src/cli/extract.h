@@ -43,14 +43,21 @@ Extracted<ExplainCommands> explain_commands_from_matches(const cmdline::Matches&
 Extracted<ProfileCommands> profile_commands_from_matches(const cmdline::Matches& profile);
 Extracted<Shell> shell_from_matches(const cmdline::Matches& completions);
 
-// Parses the argument words into `Cli`. `words` starts with the program
-// path, whose last component (when a plain name) is shown in usage lines;
-// the rest are the words after the program name. `options` carries the
+// Parses the argument words into `Cli` against `definition`, the program's
+// command tree (cli_command), which a run builds once and hands on to what
+// prints from it. `words` starts with the program path, whose last
+// component (when a plain name) is shown in usage lines; the rest are the
+// words after the program name. `options` carries the
 // terminal styling; its display name is set from the path.
 //
 // Help, version, usage errors and extraction errors come back as the exit
 // request to print (help and version on stdout with status 0, the rest on
 // stderr with status 2); parse_cli itself never prints or exits.
+std::expected<Cli, cmdline::ExitRequest> parse_cli(const cmdline::Command& definition,
+                                                   std::vector<std::string> words,
+                                                   cmdline::ParseOptions options = {});
+
+// The same against a definition built for this one parse.
 std::expected<Cli, cmdline::ExitRequest> parse_cli(std::vector<std::string> words,
                                                    cmdline::ParseOptions options = {});
 

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "fileio/files.h"
+#include "process/environment.h"
 #include "unitext/code_points.h"
 #include "unitext/text.h"
 
@@ -235,12 +236,6 @@ std::string array_text(const std::vector<std::string>& segments) {
     return out;
 }
 
-std::optional<std::string> string_variable(std::string_view name) {
-    const char* value = std::getenv(std::string(name).c_str());
-    if (value == nullptr) return std::nullopt;
-    return std::string(value);
-}
-
 }  // namespace
 
 std::string toml_key(std::string_view name) {
@@ -277,8 +272,8 @@ std::string aliases_to_toml(const AliasRegistry& registry) {
 }
 
 std::optional<std::string> aliases_path() {
-    if (auto path = string_variable(kPathVariable)) return path;
-    auto home = string_variable("HOME");
+    if (auto path = process::environment_variable(kPathVariable)) return path;
+    auto home = process::environment_variable("HOME");
     if (!home) return std::nullopt;
     if (!home->empty() && !home->ends_with('/')) *home += '/';
     return *home + ".vorrel-linear/aliases.toml";

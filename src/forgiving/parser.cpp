@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "unitext/code_points.h"
+#include "unitext/join.h"
 #include "unitext/text.h"
 
 namespace vl::forgiving {
@@ -33,15 +34,6 @@ std::string_view first_word(std::string_view path) {
     const auto end = std::find_if(begin, path.end(), is_ascii_space);
     if (begin == end) return path;
     return {begin, end};
-}
-
-std::string join(std::span<const std::string> words) {
-    std::string joined;
-    for (const std::string& word : words) {
-        if (&word != words.data()) joined += ' ';
-        joined += word;
-    }
-    return joined;
 }
 
 std::vector<std::string> tail(std::span<const std::string> words, std::size_t from) {
@@ -127,7 +119,7 @@ std::optional<ParsedCommand> ForgivingParser::parse_group(std::span<const std::s
 std::optional<ParsedCommand> ForgivingParser::parse_graph(std::span<const std::string> words) const {
     if (!alias_graph) return std::nullopt;
     const std::optional<std::string> path =
-        alias_graph(unitext::to_valid_utf8(join(words)), min_score, dominance_ratio);
+        alias_graph(unitext::to_valid_utf8(unitext::join(words, " ")), min_score, dominance_ratio);
     if (!path || !is_canonical(*path)) return std::nullopt;
     return ParsedCommand{split_words(*path), {}};
 }
@@ -135,7 +127,7 @@ std::optional<ParsedCommand> ForgivingParser::parse_graph(std::span<const std::s
 UnknownCommand ForgivingParser::refuse(std::span<const std::string> words) const {
     auto candidates = suggestion_candidates(words[0]);
     std::ranges::stable_sort(candidates, {}, &std::pair<std::size_t, std::string>::first);
-    UnknownCommand unknown{unitext::to_valid_utf8(join(words)), {}};
+    UnknownCommand unknown{unitext::to_valid_utf8(unitext::join(words, " ")), {}};
     for (auto& candidate : candidates) {
         if (unknown.suggestions.size() == kMaxSuggestions) break;
         unknown.suggestions.push_back(std::move(candidate.second));

@@ -5,14 +5,10 @@
 
 namespace vl::render {
 
-records::CommandOutcome context_dump(std::string_view kind) {
+std::optional<std::string> context_dump(std::string_view kind) {
     const auto context = context_for_kind(kind);
-    if (!context) {
-        return records::refusal(
-            records::exit_status::kUsage,
-            "error: unknown resource kind '" + std::string(kind) + "' (try: issue, comment)");
-    }
-    return {pretty_value_line(*context)};
+    if (!context) return std::nullopt;
+    return pretty_value_line(*context);
 }
 
 }  // namespace vl::render

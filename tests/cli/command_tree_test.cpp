@@ -219,7 +219,7 @@ std::vector<std::string> option_names(const std::string& help) {
 TEST(CommandTree, IssueListHelpListsOptionsInDeclaredOrder) {
     auto help = parse_cli({"vorrel-linear", "issue", "list", "-h"});
     ASSERT_FALSE(help.has_value());
-    EXPECT_EQ(help.error().status, 0);
+    EXPECT_EQ(help.error().status, cmdline::ExitStatus::Success);
     EXPECT_EQ(help.error().stream, cmdline::Stream::Stdout);
     EXPECT_THAT(option_names(help.error().text),
                 ElementsAre("--team", "--assignee", "--state", "--exclude-state", "--label", "--project",

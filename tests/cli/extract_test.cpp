@@ -14,6 +14,7 @@
 namespace vl::cli {
 namespace {
 
+using cmdline::ExitStatus;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
@@ -40,7 +41,7 @@ std::string refusal_of(const Words& words) {
     auto cli = parse(words);
     EXPECT_FALSE(cli.has_value());
     if (cli) return {};
-    EXPECT_EQ(cli.error().status, 2);
+    EXPECT_EQ(cli.error().status, ExitStatus::Usage);
     EXPECT_EQ(cli.error().stream, cmdline::Stream::Stderr);
     return cli.error().text;
 }
@@ -276,7 +277,7 @@ TEST(ParseCli, OneLineForEveryCommandOfTheTree) {
         } else {
             ASSERT_FALSE(cli.has_value());
             EXPECT_EQ(cli.error().stream, cmdline::Stream::Stderr);
-            EXPECT_EQ(cli.error().status, 2);
+            EXPECT_EQ(cli.error().status, ExitStatus::Usage);
             EXPECT_THAT(cli.error().text, StartsWith(c.help_head));
             EXPECT_THAT(cli.error().text, HasSubstr("Usage: vorrel-linear"));
         }
@@ -518,12 +519,12 @@ TEST(ParseCli, HelpAndVersionGoToStandardOutput) {
     auto version = parse({"--version"});
     ASSERT_FALSE(version.has_value());
     EXPECT_EQ(version.error().text, "vorrel-linear 0.2.0\n");
-    EXPECT_EQ(version.error().status, 0);
+    EXPECT_EQ(version.error().status, ExitStatus::Success);
     EXPECT_EQ(version.error().stream, cmdline::Stream::Stdout);
 
     auto help = parse({"help", "issue", "list"});
     ASSERT_FALSE(help.has_value());
-    EXPECT_EQ(help.error().status, 0);
+    EXPECT_EQ(help.error().status, ExitStatus::Success);
     EXPECT_THAT(help.error().text,
                 StartsWith("List Linear issues\n\nUsage: vorrel-linear issue list [OPTIONS]"));
 

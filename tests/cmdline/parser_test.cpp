@@ -19,7 +19,7 @@ class Parser : public testing::TreeTest {
     ExitRequest exit_of(std::vector<std::string> words, ParseOptions options = {}) const {
         auto result = run(std::move(words), std::move(options));
         EXPECT_FALSE(result.has_value());
-        return result ? ExitRequest{"<parsed>", Stream::Stdout, -1} : result.error();
+        return result ? ExitRequest{"<parsed>", Stream::Stdout, ExitStatus::Success} : result.error();
     }
 };
 
@@ -87,7 +87,7 @@ TEST_P(UsageErrorTest, PrintsExactTextOnStandardErrorWithStatusTwo) {
     const ExitRequest exit = exit_of(GetParam().words);
     EXPECT_EQ(exit.text, GetParam().text);
     EXPECT_EQ(exit.stream, Stream::Stderr);
-    EXPECT_EQ(exit.status, 2);
+    EXPECT_EQ(exit.status, ExitStatus::Usage);
 }
 
 const std::string kMore = "\nFor more information, try '--help'.\n";
@@ -292,7 +292,7 @@ TEST_F(Parser, AProgramMessageShowsTheRootUsage) {
               "Usage: tool [OPTIONS] <COMMAND>\n" +
                   kMore);
     EXPECT_EQ(exit.stream, Stream::Stderr);
-    EXPECT_EQ(exit.status, 2);
+    EXPECT_EQ(exit.status, ExitStatus::Usage);
 }
 
 // ---- help, version and the bare call -------------------------------------
@@ -302,7 +302,7 @@ TEST_F(Parser, HelpAndVersionGoToStandardOutputWithStatusZero) {
     const ExitRequest version = exit_of({"-V"});
     EXPECT_EQ(version.text, "tool 1.0.0\n");
     EXPECT_EQ(version.stream, Stream::Stdout);
-    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.status, ExitStatus::Success);
     EXPECT_EQ(exit_of({"--version"}, {.display_name = "vl"}).text, "tool 1.0.0\n");
     EXPECT_EQ(render_version(root), "tool 1.0.0\n");
 
@@ -310,7 +310,7 @@ TEST_F(Parser, HelpAndVersionGoToStandardOutputWithStatusZero) {
          std::vector<std::vector<std::string>>{{"-h"}, {"--help"}, {"issue", "list", "-h"}}) {
         const ExitRequest help = exit_of(words);
         EXPECT_EQ(help.stream, Stream::Stdout);
-        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.status, ExitStatus::Success);
     }
     EXPECT_TRUE(exit_of({"-h"}).text.starts_with("Does things\n\nUsage: "));
     EXPECT_TRUE(exit_of({"--help"}).text.starts_with("Does things, at length.\n\nUsage: "));
@@ -319,10 +319,10 @@ TEST_F(Parser, HelpAndVersionGoToStandardOutputWithStatusZero) {
 TEST_F(Parser, TheFirstHelpOrErrorWordDecides) {
     root = program({Command("list").arg(Arg::option("limit").value_parser(ValueParser::integer(0, 9))),
                     Command("create").arg(Arg::option("title").required())});
-    EXPECT_EQ(exit_of({"-h", "--bogus"}).status, 0);
-    EXPECT_EQ(exit_of({"list", "--limit", "x", "-h"}).status, 2);
+    EXPECT_EQ(exit_of({"-h", "--bogus"}).status, ExitStatus::Success);
+    EXPECT_EQ(exit_of({"list", "--limit", "x", "-h"}).status, ExitStatus::Usage);
     // Required arguments are checked only once the words are through.
-    EXPECT_EQ(exit_of({"create", "-h"}).status, 0);
+    EXPECT_EQ(exit_of({"create", "-h"}).status, ExitStatus::Success);
 }
 
 TEST_F(Parser, ABareGroupShowsItsShortHelpAsAnError) {
@@ -337,7 +337,7 @@ TEST_F(Parser, ABareGroupShowsItsShortHelpAsAnError) {
         const ExitRequest exit = exit_of(words);
         EXPECT_EQ(exit.text, render_help(root, path, HelpKind::Short));
         EXPECT_EQ(exit.stream, Stream::Stderr);
-        EXPECT_EQ(exit.status, 2);
+        EXPECT_EQ(exit.status, ExitStatus::Usage);
     }
     EXPECT_TRUE(exit_of({}).text.starts_with("Does things\n"));
 }
@@ -359,7 +359,7 @@ TEST_F(Parser, TheHelpSubcommandShowsTheLongHelpOfItsPath) {
         const ExitRequest exit = exit_of(c.words);
         EXPECT_EQ(exit.text, render_help(root, c.shown, HelpKind::Long)) << c.words.size();
         EXPECT_EQ(exit.stream, Stream::Stdout);
-        EXPECT_EQ(exit.status, 0);
+        EXPECT_EQ(exit.status, ExitStatus::Success);
     }
     EXPECT_TRUE(exit_of({"help", "issue", "list"}).text.starts_with("List issues\n\nUsage: "));
 }
@@ -478,7 +478,7 @@ TEST_F(Parser, ATrailingBodyTakesEveryWordFromItsFirstValue) {
         EXPECT_EQ(leaf(*m).get_many("body_positional"), c.rest);
     }
     // Before the body, a known option is still an option.
-    EXPECT_EQ(exit_of({"add", "X", "-h"}).status, 0);
+    EXPECT_EQ(exit_of({"add", "X", "-h"}).status, ExitStatus::Success);
 }
 
 TEST_F(Parser, FlagsClusterAndBothMayBeGiven) {
@@ -595,11 +595,11 @@ TEST_F(Parser, ArbitraryWordMixesEndInAResultOrAWellFormedExit) {
         auto result = run(words);
         if (result) continue;
         const ExitRequest& exit = result.error();
-        if (exit.status == 0) {
+        if (exit.status == ExitStatus::Success) {
             EXPECT_EQ(exit.stream, Stream::Stdout);
             continue;
         }
-        EXPECT_EQ(exit.status, 2);
+        EXPECT_EQ(exit.status, ExitStatus::Usage);
         EXPECT_EQ(exit.stream, Stream::Stderr);
         EXPECT_TRUE(exit.text.starts_with("error: ") || exit.text.find("\nUsage: ") != std::string::npos)
             << exit.text;

@@ -32,21 +32,13 @@ TEST(ContextDump, PrintsTheKindsContextAsPrettyJsonWithSortedTerms) {
         {"workflowState", kLinearContextText}, {"user", kLinearContextText},
         {"attachment", kLinearContextText},
     };
-    for (const auto& c : cases) {
-        const vl::records::CommandOutcome dump = context_dump(c.kind);
-        EXPECT_EQ(dump.out, c.out) << c.kind;
-        EXPECT_EQ(dump.err, "") << c.kind;
-        EXPECT_EQ(dump.status, 0) << c.kind;
-    }
+    for (const auto& c : cases) EXPECT_EQ(context_dump(c.kind), c.out) << c.kind;
 }
 
-TEST(ContextDump, RefusesKindsWithoutAContextNamingThemAsTyped) {
+// Kinds are matched exactly: no folding of case or trimming.
+TEST(ContextDump, HasNoneForKindsWithoutAContext) {
     for (std::string_view kind : {"team", "Issue", "workflowstate", "status", "", "comments", "issue "}) {
-        const vl::records::CommandOutcome dump = context_dump(kind);
-        EXPECT_EQ(dump.out, "") << kind;
-        EXPECT_EQ(dump.err,
-                  "error: unknown resource kind '" + std::string(kind) + "' (try: issue, comment)\n");
-        EXPECT_EQ(dump.status, 2) << kind;
+        EXPECT_EQ(context_dump(kind), std::nullopt) << kind;
     }
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <utility>
 
+#include "unitext/ascii.h"
+
 namespace vl::backend::graphql {
 
 namespace {
@@ -93,18 +95,11 @@ std::optional<std::string_view> standard_reason(long status) {
     return found->phrase;
 }
 
-char ascii_lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool same_header_name(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
-}
-
 // Header names are matched without regard to case, as HTTP has them.
 const std::string* first_header(const std::vector<HttpHeader>& headers, std::string_view name) {
-    const auto found = std::ranges::find_if(
-        headers, [name](const HttpHeader& header) { return same_header_name(header.name, name); });
+    const auto found = std::ranges::find_if(headers, [name](const HttpHeader& header) {
+        return unitext::equal_ignoring_ascii_case(header.name, name);
+    });
     return found == headers.end() ? nullptr : &found->value;
 }
 

@@ -10,6 +10,7 @@
 #include "backend/lc/lc_backend.h"
 #include "records/answer_nodes.h"
 #include "records/strict_reader.h"
+#include "unitext/join.h"
 
 namespace vl::backend::lc {
 
@@ -23,19 +24,10 @@ using records::UpdateIssue;
 
 // --- argument words ---------------------------------------------------------
 
-std::string joined(const std::vector<std::string>& items) {
-    std::string word;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i > 0) word += ',';
-        word += items[i];
-    }
-    return word;
-}
-
 // lc takes a list as one comma-joined word; an empty list is left out.
 void add_list(Words& words, std::string_view flag, const std::vector<std::string>& items) {
     if (items.empty()) return;
-    add_flag(words, flag, joined(items));
+    add_flag(words, flag, unitext::join(items, ","));
 }
 
 void add_priority(Words& words, const std::optional<std::int32_t>& priority) {
@@ -96,7 +88,7 @@ Words update_issue_words(std::string_view id, const UpdateIssue& changes, const 
     add_list(words, "--add-labels", changes.add_labels);
     add_list(words, "--remove-labels", changes.remove_labels);
     // Present but empty replaces the labels with none, so it is sent.
-    if (changes.labels) add_flag(words, "--labels", joined(*changes.labels));
+    if (changes.labels) add_flag(words, "--labels", unitext::join(*changes.labels, ","));
     add_flag(words, "--project", changes.project);
     add_flag(words, "--cycle", changes.cycle);
     add_flag(words, "--due-date", changes.due_date);

@@ -1,0 +1,13 @@
+#include "process/environment.h"
+
+#include <cstdlib>
+
+namespace process {
+
+std::optional<std::string> environment_variable(std::string_view name) {
+    const char* value = std::getenv(std::string(name).c_str());
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+}
+
+}  // namespace process
