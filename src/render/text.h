@@ -27,7 +27,6 @@ struct NamedRow {
 // Counting bytes gives a name of multi-byte characters more room than it
 // needs, never less.
 std::string named_rows(std::span<const NamedRow> rows);
-}
 
 // A text from outside as a terminal should get it: anyone in a workspace can
 // write a title or a name, and a control character in it must not start a
