@@ -12,7 +12,10 @@ namespace detail {
 
 std::expected<void*, std::string> open(std::string_view library) {
     const std::string name(library);
-    void* handle = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Lazy binding: a library such as libcurl brings dozens of others with
+    // it, and binding every function of all of them up front costs more than
+    // the few calls a run makes.
+    void* handle = ::dlopen(name.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (handle == nullptr) return std::unexpected(last_error());
     return handle;
 }

@@ -14,7 +14,8 @@ namespace vl::app {
 namespace {
 
 // Points the GraphQL backend at a stand-in server for tests. Honoured only
-// for a loopback address, so that the key can never be sent anywhere else
+// for a loopback address, which is reached directly whatever proxies the
+// environment names, so that the key can never be sent anywhere else
 // through it.
 constexpr const char* kEndpointVariable = "VORREL_LINEAR_GRAPHQL_URL";
 
@@ -100,7 +101,9 @@ backend::Result<std::unique_ptr<backend::Backend>> make_graphql_backend() {
     // the file that holds the key.
     auto key = resolve_api_key();
     if (!key) return std::unexpected(records::AuthMissing{});
-    auto client = backend::graphql::make_curl_client();
+    const bool stand_in = *endpoint != backend::graphql::kLinearEndpoint;
+    auto client = backend::graphql::make_curl_client(stand_in ? backend::graphql::Proxies::None
+                                                              : backend::graphql::Proxies::FromEnvironment);
     if (!client) return std::unexpected(records::GraphqlHttp{client.error()});
     return std::make_unique<backend::graphql::GraphqlBackend>(std::move(*client), std::move(*key),
                                                               std::move(*endpoint));

@@ -1,13 +1,10 @@
 // Start-up of the process: the process-wide rules, then the cheap global
-// initialisation, then the run itself; and the HTTP library, made ready only
-// when a command first needs it.
+// initialisation, then the run itself.
 #pragma once
 
 #include <expected>
 #include <string>
-#include <string_view>
 
-#include "backend/graphql/curl_api.h"
 #include "records/outcome.h"
 
 namespace vl::app {
@@ -25,9 +22,8 @@ using StartupStep = std::expected<void, StartupError> (*)();
 using ProcessMain = void (*)(int argc, char** argv);
 
 // The global initialisation every run needs before its command. Costly
-// set-up does not belong here: libcurl is loaded and initialised by
-// `http_runtime` on first use, so the commands that never reach the network
-// don't pay for it.
+// set-up does not belong here: libcurl is loaded when the GraphQL backend is
+// built, so the commands that never reach the network don't pay for it.
 std::expected<void, StartupError> global_startup();
 
 // "error: Failed building the Runtime: {cause}" and a newline.
@@ -38,15 +34,5 @@ std::string runtime_failure_message(const StartupError& error);
 // before `run` is called. Production passes `global_startup`; tests pass a
 // failing step, which is the only way to reach that path on purpose.
 [[noreturn]] void start_process(int argc, char** argv, StartupStep startup, ProcessMain run);
-
-// Prints the start-up failure to standard error and ends the process with
-// status 101.
-[[noreturn]] void fail_startup(const StartupError& error);
-
-// libcurl, loaded and globally initialised once, on the first call. If that
-// fails the process ends as a failed start-up does (status 101), before any
-// request is made. `library` names another shared library to load, which
-// is how tests make the loading fail.
-const backend::graphql::CurlApi& http_runtime(std::string_view library = backend::graphql::kCurlLibrary);
 
 }  // namespace vl::app

@@ -17,10 +17,6 @@ namespace {
 
 using namespace records;
 
-void write_all(std::FILE* out, const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), out);
-}
-
 std::string detail_jsonld(const IssueDetail& detail) {
     const jsonld::JsonLdCompactor compactor = linear_compactor();
     const Issue issue = issue_of(detail);
@@ -116,14 +112,6 @@ std::string render_issue_detail(const IssueDetail& detail, OutputFormat format) 
             return detail_jsonld(detail);
     }
     return {};
-}
-
-void print_issues(std::span<const Issue> issues, OutputFormat format, std::FILE* out) {
-    write_all(out, render_issues(issues, format));
-}
-
-void print_issue_detail(const IssueDetail& detail, OutputFormat format, std::FILE* out) {
-    write_all(out, render_issue_detail(detail, format));
 }
 
 }  // namespace vl::render

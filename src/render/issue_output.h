@@ -2,7 +2,6 @@
 // run's format.
 #pragma once
 
-#include <cstdio>
 #include <span>
 #include <string>
 
@@ -25,11 +24,5 @@ std::string render_issue_text(const records::IssueDetail& detail);
 // The issue part of a detail as an `Issue`, for the forms that show a detail
 // the way they show a list item; it has no dates.
 records::Issue issue_of(const records::IssueDetail& detail);
-
-// Write the texts above to out (standard output in the program).
-void print_issues(std::span<const records::Issue> issues, records::OutputFormat format,
-                  std::FILE* out = stdout);
-void print_issue_detail(const records::IssueDetail& detail, records::OutputFormat format,
-                        std::FILE* out = stdout);
 
 }  // namespace vl::render

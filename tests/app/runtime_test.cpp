@@ -98,33 +98,5 @@ TEST(StartProcess, RunsTheRunAfterTheGlobalStartUp) {
     EXPECT_EQ(captured.status, 7);
 }
 
-TEST(HttpRuntime, LoadsLibcurlOnFirstUseAndKeepsIt) {
-    const Captured captured = run_in_child([] {
-        const backend::graphql::CurlApi& api = http_runtime();
-        CURL* handle = api.easy_init();
-        const bool usable =
-            handle != nullptr && api.easy_setopt(handle, CURLOPT_URL, "http://127.0.0.1:1/") == CURLE_OK;
-        if (handle != nullptr) api.easy_cleanup(handle);
-        std::fputs(usable && &http_runtime() == &api ? "ready" : "unusable", stdout);
-        exit_process(0);
-    });
-    EXPECT_EQ(captured.output, "ready");
-    EXPECT_EQ(captured.status, 0);
-}
-
-TEST(HttpRuntime, ALibraryThatWontLoadEndsWith101BeforeAnyRequest) {
-    const Captured captured = run_in_child([] {
-        setup_process();
-        http_runtime("libvorrel-no-such-library.so.4");
-        std::fputs("went on", stdout);
-        exit_process(0);
-    });
-    EXPECT_THAT(captured.output,
-                testing::StartsWith("error: Failed building the Runtime: libcurl: "
-                                    "libvorrel-no-such-library.so.4: cannot open shared object file"));
-    EXPECT_THAT(captured.output, testing::EndsWith("\n"));
-    EXPECT_EQ(captured.status, kRuntimeFailureStatus);
-}
-
 }  // namespace
 }  // namespace vl::app

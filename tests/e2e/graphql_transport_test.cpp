@@ -124,6 +124,23 @@ TEST_F(GraphqlTransport, TooManyRequestsSaysWhenToRetry) {
     }
 }
 
+TEST_F(GraphqlTransport, ErrorStatusesAreAnsweredWithoutWaitingForTheirBody) {
+    ScriptedReply endless = reply(429, "Too Many Requests", {{"Retry-After", "30"}});
+    endless.endless_body = true;
+    server_.script("Doctor", endless);
+    EXPECT_EQ(doctor(), failed("Linear API rate limit hit; retry after 30s"));
+    endless.status = 401;
+    endless.reason = "Unauthorized";
+    server_.script("Doctor", endless);
+    EXPECT_EQ(doctor(), failed(for_url("HTTP status client error (401 Unauthorized)")));
+    // The program hung up on each rather than reading on until the server
+    // gave up; the server, one connection at a time, is done with both once
+    // it answers the next run.
+    server_.script_data("Doctor", {{"viewer", nullptr}});
+    EXPECT_EQ(doctor(), (Outcome{kPass, "", 0}));
+    EXPECT_EQ(server_.endless_bodies_hung_up(), 2u);
+}
+
 TEST_F(GraphqlTransport, ErrorStatusesCarryTheStandardOrTheServersReasonPhrase) {
     const struct {
         int status;
@@ -179,8 +196,15 @@ TEST_F(GraphqlTransport, ReadsGzipAndReportsBodiesItCannotRead) {
 }
 
 TEST_F(GraphqlTransport, NoAnswerIsAFailureToSend) {
-    server_.script("Doctor", {.close_connection = true});
-    EXPECT_EQ(doctor(), failed(for_url("error sending request")));
+    for (const ScriptedReply& nothing_whole : {
+             ScriptedReply{.close_connection = true},
+             ScriptedReply{.raw = "SSH-2.0-OpenSSH_9.2\r\n"},
+             ScriptedReply{.raw = "HTTP/1.1 200 OK\r\nContent-Ty"},
+             ScriptedReply{.raw = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"},
+         }) {
+        server_.script("Doctor", nothing_whole);
+        EXPECT_EQ(doctor(), failed(for_url("error sending request"))) << nothing_whole.raw.value_or("");
+    }
 
     std::string closed_url;
     {
@@ -203,17 +227,32 @@ TEST_F(GraphqlTransport, RedirectsAreFollowedWithoutTheKeyToAnotherPlace) {
     EXPECT_FALSE(moved[0].has_header("Authorization"));
 }
 
-TEST_F(GraphqlTransport, ProxiesComeFromTheEnvironment) {
+TEST_F(GraphqlTransport, TheTestEndpointIsReachedDirectlyWhateverProxiesAreSet) {
     FakeLinearServer proxy;
-    proxy.script_data("Doctor", {{"viewer", nullptr}});
+    const std::string proxy_url = "http://127.0.0.1:" + std::to_string(proxy.port());
+    for (const char* variable : {"http_proxy", "all_proxy", "ALL_PROXY"}) {
+        server_.script_data("Doctor", {{"viewer", nullptr}});
+        auto environment = env();
+        environment[variable] = proxy_url;
+        EXPECT_EQ(run(sandbox_, {.words = {"doctor", "run"}, .env = environment}), (Outcome{kPass, "", 0}))
+            << variable;
+    }
+    EXPECT_THAT(proxy.requests(), ::testing::IsEmpty());
+    const auto requests = server_.requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[2].header("Authorization"), "lin_api_test");
+}
+
+TEST_F(GraphqlTransport, ALibcurlThatCannotBeLoadedIsAnHttpError) {
+    // Found first on the library path, and no shared library at all.
+    sandbox_.write("lib/libcurl.so.4", "");
     auto environment = env();
-    environment["http_proxy"] = "http://127.0.0.1:" + std::to_string(proxy.port());
-    EXPECT_EQ(run(sandbox_, {.words = {"doctor", "run"}, .env = environment}), (Outcome{kPass, "", 0}));
-    const auto requests = proxy.requests();
-    ASSERT_EQ(requests.size(), 1u);
-    // A proxy is asked for the whole URL.
-    EXPECT_EQ(requests[0].path, server_.url());
-    EXPECT_EQ(requests[0].header("Authorization"), "lin_api_test");
+    environment["LD_LIBRARY_PATH"] = (sandbox_.home() / "lib").string();
+    EXPECT_EQ(run(sandbox_, {.words = {"issue", "list"}, .env = environment}),
+              (Outcome{"",
+                       "error: GraphQL HTTP error: libcurl: " +
+                           (sandbox_.home() / "lib/libcurl.so.4").string() + ": file too short\n",
+                       6}));
     EXPECT_THAT(server_.requests(), ::testing::IsEmpty());
 }
 

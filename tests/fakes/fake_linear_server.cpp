@@ -9,8 +9,10 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -57,11 +59,16 @@ std::string gzipped(std::string_view text) {
     return out;
 }
 
+std::string status_and_headers(const ScriptedReply& reply) {
+    std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + reply.reason + "\r\n";
+    for (const auto& [name, value] : reply.headers) head += name + ": " + value + "\r\n";
+    return head;
+}
+
 std::string answer_bytes(const ScriptedReply& reply) {
     if (reply.raw) return *reply.raw;
     const std::string body = reply.gzip ? gzipped(reply.body) : reply.body;
-    std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + reply.reason + "\r\n";
-    for (const auto& [name, value] : reply.headers) head += name + ": " + value + "\r\n";
+    std::string head = status_and_headers(reply);
     if (reply.gzip) head += "Content-Encoding: gzip\r\n";
     if (find_header(reply.headers, "content-length") == nullptr) {
         head += "Content-Length: " + std::to_string(body.size()) + "\r\n";
@@ -83,6 +90,30 @@ ScriptedReply data_reply(nlohmann::json data) {
             .reason = "OK",
             .headers = {{"Content-Type", "application/json"}},
             .body = nlohmann::json{{"data", std::move(data)}}.dump()};
+}
+
+// Sends `head`, then the same chunk over and over. True when the client hung
+// up before the time is over; false also when `wake` (the server's end) fires.
+bool send_endless(int fd, int wake, const std::string& head) {
+    const std::string chunk = "4000\r\n" + std::string(0x4000, ' ') + "\r\n";
+    std::string pending = head;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kEndlessBodySeconds);
+    while (true) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        std::array<pollfd, 2> fds{{{fd, POLLOUT, 0}, {wake, POLLIN, 0}}};
+        const int ready = ::poll(fds.data(), fds.size(), static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0 || fds[1].revents != 0) return false;
+        if ((fds[0].revents & (POLLERR | POLLHUP)) != 0) return true;
+        if ((fds[0].revents & POLLOUT) == 0) continue;
+        const ssize_t sent = ::send(fd, pending.data(), pending.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (sent <= 0) return true;
+        pending.erase(0, static_cast<std::size_t>(sent));
+        if (pending.empty()) pending = chunk;
+    }
 }
 
 bool send_all(int fd, std::string_view bytes) {
@@ -159,6 +190,7 @@ struct FakeLinearServer::State {
     mutable std::mutex mutex;
     std::map<std::string, Queue> queues;
     std::vector<ReceivedRequest> received;
+    std::size_t endless_hung_up = 0;
 
     ScriptedReply reply_for(const ReceivedRequest& request) {
         const std::lock_guard lock(mutex);
@@ -199,6 +231,13 @@ struct FakeLinearServer::State {
 
             const ScriptedReply reply = reply_for(request);
             if (reply.close_connection) return false;
+            if (reply.endless_body) {
+                const bool hung_up = send_endless(
+                    connection.fd, wake, status_and_headers(reply) + "Transfer-Encoding: chunked\r\n\r\n");
+                const std::lock_guard lock(mutex);
+                endless_hung_up += hung_up ? 1 : 0;
+                return false;
+            }
             if (!send_all(connection.fd, answer_bytes(reply))) return false;
             if (reply.raw || client_closes) return false;
         }
@@ -345,6 +384,11 @@ void FakeLinearServer::script_data(std::string operation, nlohmann::json data) {
 std::vector<ReceivedRequest> FakeLinearServer::requests() const {
     const std::lock_guard lock(state_->mutex);
     return state_->received;
+}
+
+std::size_t FakeLinearServer::endless_bodies_hung_up() const {
+    const std::lock_guard lock(state_->mutex);
+    return state_->endless_hung_up;
 }
 
 std::vector<std::string> FakeLinearServer::unused() const {

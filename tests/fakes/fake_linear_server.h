@@ -29,9 +29,15 @@ struct ScriptedReply {
     // When set, these bytes are the whole answer, written as they stand in
     // place of the head and body above; the connection is closed after them.
     std::optional<std::string> raw{};
+    // The head above goes out, then a chunked body that never ends: chunks
+    // keep coming until the client hangs up, or for kEndlessBodySeconds at most.
+    bool endless_body = false;
     // The reply stays for every later request of its operation.
     bool repeat = false;
 };
+
+// How long the server goes on with an endless body before it hangs up itself.
+inline constexpr int kEndlessBodySeconds = 20;
 
 struct ReceivedRequest {
     std::string method, path;
@@ -77,6 +83,9 @@ class FakeLinearServer {
     std::vector<ReceivedRequest> requests() const;
     // "{operation}: {reply number}" for every scripted reply never used.
     std::vector<std::string> unused() const;
+    // How many endless bodies the client stopped by hanging up, rather than
+    // reading on until the server gave up.
+    std::size_t endless_bodies_hung_up() const;
 
   private:
     struct State;

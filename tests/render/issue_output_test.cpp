@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "render/linear_context.h"
@@ -225,19 +223,6 @@ TEST(IssueListOutput, OneIssueInEveryFormat) {
   ]
 }
 )");
-}
-
-TEST(IssueOutput, PrintWritesTheRenderedTextToTheGivenStream) {
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* out = open_memstream(&buffer, &size);
-    ASSERT_NE(out, nullptr);
-    print_issues({}, OutputFormat::Markdown, out);
-    print_issue_detail(detail(false), OutputFormat::Ndjson, out);
-    std::fclose(out);
-    const std::string written(buffer, size);
-    std::free(buffer);
-    EXPECT_EQ(written, "_No issues found._" + render_issue_detail(detail(false), OutputFormat::Ndjson));
 }
 
 // A detail in which every text Linear sends carries control characters: the

@@ -4,9 +4,9 @@
 
 namespace vl::backend::graphql {
 
-std::expected<CurlApi, std::string> load_curl_api(std::string_view library) {
+std::expected<CurlApi, std::string> load_curl_api() {
     CurlApi api{};
-    auto loaded = dynlib::load(library, [&api](const dynlib::Symbols& symbols) {
+    auto loaded = dynlib::load(kCurlLibrary, [&api](const dynlib::Symbols& symbols) {
         return symbols.resolve("curl_global_init", api.global_init) &&
                symbols.resolve("curl_easy_init", api.easy_init) &&
                symbols.resolve("curl_easy_setopt", api.easy_setopt) &&

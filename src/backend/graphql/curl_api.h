@@ -27,9 +27,9 @@ struct CurlApi {
 // The shared library the program loads.
 inline constexpr std::string_view kCurlLibrary = "libcurl.so.4";
 
-// Loads `library`, resolves every function of CurlApi and runs libcurl's
+// Loads kCurlLibrary, resolves every function of CurlApi and runs libcurl's
 // global initialisation. The error names the cause ("libcurl: ..."). The
 // library stays loaded for the rest of the process.
-std::expected<CurlApi, std::string> load_curl_api(std::string_view library = kCurlLibrary);
+std::expected<CurlApi, std::string> load_curl_api();
 
 }  // namespace vl::backend::graphql

@@ -17,7 +17,12 @@ constexpr long kMaxRedirects = 10;
 // that only the last answer's head and body are kept.
 struct Transfer {
     HttpAnswer answer;
+    // The blank line that ends a final head arrived. libcurl takes a head cut
+    // off after a whole line for a complete answer without a body, so this is
+    // the only sign that the head came whole.
     bool head_complete = false;
+    // The transfer was ended on purpose after a head whose body is not read.
+    bool stopped_at_head = false;
 };
 
 std::string_view trim_blanks(std::string_view text) {
@@ -32,8 +37,7 @@ std::string_view trim_blanks(std::string_view text) {
 // "HTTP/1.1 401 Key Revoked": the phrase is everything after the code,
 // empty when the server sent none.
 void start_head(Transfer& transfer, std::string_view status_line) {
-    transfer.answer = HttpAnswer{};
-    transfer.head_complete = false;
+    transfer = Transfer{};
     const std::size_t code_at = status_line.find(' ');
     if (code_at == std::string_view::npos) return;
     std::string_view rest = status_line.substr(code_at + 1);
@@ -58,6 +62,11 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
         start_head(transfer, line);
     } else if (line.empty()) {
         transfer.head_complete = transfer.answer.status >= 200;
+        if (transfer.head_complete && !body_is_read(transfer.answer.status)) {
+            // Anything but the size handed in ends the transfer here.
+            transfer.stopped_at_head = true;
+            return 0;
+        }
     } else if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {
         transfer.answer.headers.push_back(
             {std::string(line.substr(0, colon)), std::string(trim_blanks(line.substr(colon + 1)))});
@@ -68,6 +77,69 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
 std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
     static_cast<Transfer*>(user)->answer.body.append(data, size * count);
     return size * count;
+}
+
+HttpFailure sending_failure(const std::string& url) {
+    return HttpFailure{"error sending request for url (" + url + ")"};
+}
+
+// The failures that mean no answer came: connecting (to a proxy as well),
+// the TLS handshake, sending, or an answer that is no HTTP at all. They can
+// follow a whole head only when that head was a redirect, whose next leg
+// failed so.
+bool is_failure_to_send(CURLcode code) {
+    switch (code) {
+        case CURLE_UNSUPPORTED_PROTOCOL:
+        case CURLE_URL_MALFORMAT:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_WEIRD_SERVER_REPLY:
+        case CURLE_HTTP_POST_ERROR:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_INTERFACE_FAILED:
+        case CURLE_GOT_NOTHING:
+        case CURLE_SSL_ENGINE_NOTFOUND:
+        case CURLE_SSL_ENGINE_SETFAILED:
+        case CURLE_SEND_ERROR:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SEND_FAIL_REWIND:
+        case CURLE_SSL_ENGINE_INITFAILED:
+        case CURLE_USE_SSL_FAILED:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_CRL_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        case CURLE_SSL_INVALIDCERTSTATUS:
+        case CURLE_PROXY:
+        case CURLE_SSL_CLIENTCERT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// What a transfer that libcurl ended with `code` comes to: the answer, the
+// answer with the failure of its body, or no answer.
+std::expected<HttpAnswer, HttpFailure> outcome(CURLcode code, Transfer& transfer, const std::string& url) {
+    const bool redirecting =
+        transfer.head_complete && transfer.answer.status >= 300 && transfer.answer.status < 400;
+    if (code == CURLE_OK || (code == CURLE_WRITE_ERROR && transfer.stopped_at_head)) {
+        if (!transfer.head_complete) return std::unexpected(sending_failure(url));
+        return std::move(transfer.answer);
+    }
+    // A redirect past the limit, or to a place the policy does not go.
+    if (code == CURLE_TOO_MANY_REDIRECTS ||
+        (redirecting && (code == CURLE_UNSUPPORTED_PROTOCOL || code == CURLE_URL_MALFORMAT))) {
+        return std::unexpected(HttpFailure{"error following redirect for url (" + url + ")"});
+    }
+    if (!transfer.head_complete || is_failure_to_send(code)) return std::unexpected(sending_failure(url));
+    // The head came whole; what failed was its body.
+    transfer.answer.body_failure = code == CURLE_BAD_CONTENT_ENCODING ? "error decoding response body"
+                                                                      : "request or response body error";
+    return std::move(transfer.answer);
 }
 
 // libcurl drops a header given as "Name:" with nothing after it; "Name;" is
@@ -112,22 +184,14 @@ class CurlClient final : public HttpClient {
         api_.easy_setopt(handle_, CURLOPT_HEADERDATA, &transfer);
         api_.easy_setopt(handle_, CURLOPT_WRITEDATA, &transfer);
         const CURLcode code = api_.easy_perform(handle_);
-        // The handle must not keep pointers into this call's locals.
+        // The handle must not keep pointers into this call's locals, nor into
+        // the caller's body, which is gone once the call returns.
         api_.easy_setopt(handle_, CURLOPT_HTTPHEADER, nullptr);
         api_.easy_setopt(handle_, CURLOPT_HEADERDATA, nullptr);
         api_.easy_setopt(handle_, CURLOPT_WRITEDATA, nullptr);
-
-        if (code == CURLE_OK) return std::move(transfer.answer);
-        if (code == CURLE_TOO_MANY_REDIRECTS || code == CURLE_UNSUPPORTED_PROTOCOL) {
-            return std::unexpected(HttpFailure{"error following redirect for url (" + url + ")"});
-        }
-        if (!transfer.head_complete) {
-            return std::unexpected(HttpFailure{"error sending request for url (" + url + ")"});
-        }
-        // The head came whole; what failed was its body.
-        transfer.answer.body_failure = code == CURLE_BAD_CONTENT_ENCODING ? "error decoding response body"
-                                                                          : "request or response body error";
-        return std::move(transfer.answer);
+        api_.easy_setopt(handle_, CURLOPT_POSTFIELDS, nullptr);
+        api_.easy_setopt(handle_, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t{0});
+        return outcome(code, transfer, url);
     }
 
   private:
@@ -137,7 +201,8 @@ class CurlClient final : public HttpClient {
 
 }  // namespace
 
-std::expected<std::shared_ptr<HttpClient>, std::string> make_curl_client(std::string_view user_agent) {
+std::expected<std::shared_ptr<HttpClient>, std::string> make_curl_client(Proxies proxies,
+                                                                         std::string_view user_agent) {
     // A failed load is not kept: the process makes one client at most.
     auto api = load_curl_api();
     if (!api) return std::unexpected(api.error());
@@ -157,7 +222,11 @@ std::expected<std::shared_ptr<HttpClient>, std::string> make_curl_client(std::st
                        set(CURLOPT_FOLLOWLOCATION, 1L) && set(CURLOPT_MAXREDIRS, kMaxRedirects) &&
                        set(CURLOPT_UNRESTRICTED_AUTH, 0L) && set(CURLOPT_NOSIGNAL, 1L) &&
                        set(CURLOPT_POST, 1L) && set(CURLOPT_HEADERFUNCTION, &on_header) &&
-                       set(CURLOPT_WRITEFUNCTION, &on_body);
+                       set(CURLOPT_WRITEFUNCTION, &on_body) &&
+                       // A proxy's answer to CONNECT is no answer of the server's.
+                       set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L) &&
+                       // "" overrides whatever the environment names.
+                       (proxies == Proxies::FromEnvironment || set(CURLOPT_PROXY, ""));
     if (!ready) return std::unexpected("libcurl: an option this program needs is not supported");
     return client;
 }

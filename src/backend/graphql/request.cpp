@@ -209,7 +209,7 @@ Result<std::string> graphql_answer(const GraphqlBackend& backend, std::string_vi
         const auto secs = retry_after == nullptr ? std::nullopt : read_unsigned(*retry_after, UINT64_MAX);
         return std::unexpected(records::RateLimited{secs.value_or(kDefaultRetryAfterSecs)});
     }
-    if (answer.status >= 400 && answer.status <= 599) {
+    if (!body_is_read(answer.status)) {
         return std::unexpected(records::GraphqlHttp{status_error(answer, backend.endpoint())});
     }
     if (answer.body_failure) return std::unexpected(records::GraphqlHttp{*answer.body_failure});

@@ -1,27 +1,31 @@
 // The libcurl client against the fake Linear server: what goes out on the
-// wire, what comes back into an HttpAnswer, and that one client keeps its
-// connection.
+// wire, what comes back into an HttpAnswer, what each kind of failure is
+// called, which proxies are used, and that one client keeps its connection.
 #include "backend/graphql/curl_client.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <list>
 
 #include "fakes/fake_linear_server.h"
+#include "support/scoped_env.h"
 
 namespace {
 
 using namespace vl::backend::graphql;
+using vl::support::ScopedEnv;
 using vl::testing::FakeLinearServer;
+using vl::testing::ScriptedReply;
 
 constexpr std::string_view kBody = R"({"query":"query Doctor { viewer { id } }","variables":{}})";
 
 class CurlClient : public ::testing::Test {
   protected:
-    // libcurl takes proxies from the environment; the fake server is reached directly.
-    static void SetUpTestSuite() {
-        for (const char* name : {"http_proxy", "HTTPS_PROXY", "https_proxy", "ALL_PROXY", "all_proxy"}) {
-            ::unsetenv(name);
+    CurlClient() {
+        // libcurl takes proxies from the environment; each test names its own.
+        for (const char* name :
+             {"http_proxy", "HTTPS_PROXY", "https_proxy", "ALL_PROXY", "all_proxy", "NO_PROXY", "no_proxy"}) {
+            env_.emplace_back(name, std::nullopt);
         }
     }
 
@@ -29,9 +33,16 @@ class CurlClient : public ::testing::Test {
                                                     {"Authorization", "k"}}) {
         return client_->post(server_.url(), headers, std::string(kBody));
     }
+    // An https URL of a loopback port that nobody listens on any more: a
+    // request sent straight there is refused at once.
+    static std::string closed_https_url() {
+        const FakeLinearServer gone;
+        return "https://127.0.0.1:" + std::to_string(gone.port()) + "/graphql";
+    }
 
+    std::list<ScopedEnv> env_;
     FakeLinearServer server_;
-    std::shared_ptr<HttpClient> client_ = make_curl_client().value();
+    std::shared_ptr<HttpClient> client_ = make_curl_client(Proxies::FromEnvironment).value();
 };
 
 TEST_F(CurlClient, ReusesOneConnectionForEveryRequest) {
@@ -79,13 +90,74 @@ TEST_F(CurlClient, SendsAnEmptyHeaderAndNoExpect) {
     EXPECT_EQ(request.body, big);
 }
 
-TEST_F(CurlClient, ABodyCutShortIsReportedWithItsHead) {
-    server_.script("Doctor", {.raw = "HTTP/1.1 503 \r\nContent-Length: 50\r\n\r\n{"});
+TEST_F(CurlClient, AnErrorStatusIsAnsweredAtItsHeadWithoutWaitingForItsBody) {
+    for (const int status : {429, 401, 599}) {
+        server_.script("Doctor", {.status = status,
+                                  .reason = "Go Away",
+                                  .headers = {{"Retry-After", "30"}},
+                                  .endless_body = true});
+        const auto answer = post();
+        ASSERT_TRUE(answer) << status << ": " << answer.error().detail;
+        EXPECT_EQ(answer->status, status);
+        EXPECT_EQ(answer->reason, "Go Away");
+        EXPECT_EQ(answer->headers,
+                  (std::vector<HttpHeader>{{"Retry-After", "30"}, {"Transfer-Encoding", "chunked"}}));
+        EXPECT_EQ(answer->body, "");
+        EXPECT_FALSE(answer->body_failure);
+    }
+    // The client goes on with a new connection, which the server, one
+    // connection at a time, takes only once it has stopped sending.
+    server_.script_data("Doctor", nullptr);
     const auto answer = post();
-    ASSERT_TRUE(answer);
-    EXPECT_EQ(answer->status, 503);
-    EXPECT_EQ(answer->reason, "");
-    EXPECT_EQ(answer->body_failure, "request or response body error");
+    ASSERT_TRUE(answer) << answer.error().detail;
+    EXPECT_EQ(answer->body, R"({"data":null})");
+    EXPECT_EQ(server_.endless_bodies_hung_up(), 3u);
+}
+
+TEST_F(CurlClient, EachFailureIsNamedByItsKind) {
+    const std::string url = server_.url();
+    const std::string sending = "error sending request for url (" + url + ")";
+    const struct {
+        std::string name;
+        ScriptedReply reply;
+        std::string failure;       // the whole request failed with this text
+        std::string body_failure;  // else the head came, and its body failed so
+    } table[] = {
+        {"nothing at all", {.close_connection = true}, sending, ""},
+        {"not HTTP", {.raw = "SSH-2.0-OpenSSH_9.2\r\n"}, sending, ""},
+        {"status line cut", {.raw = "HTTP/1.1 20"}, sending, ""},
+        {"head cut within a line", {.raw = "HTTP/1.1 200 OK\r\nContent-Ty"}, sending, ""},
+        {"head cut after a line",
+         {.raw = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"},
+         sending,
+         ""},
+        {"interim head only", {.raw = "HTTP/1.1 100 Continue\r\n\r\n"}, sending, ""},
+        {"redirect to a refused scheme",
+         {.status = 307, .headers = {{"Location", "ftp://127.0.0.1/graphql"}}},
+         "error following redirect for url (" + url + ")",
+         ""},
+        {"body cut",
+         {.raw = "HTTP/1.1 200 OK\r\nContent-Length: 50\r\n\r\n{"},
+         "",
+         "request or response body error"},
+        {"body not gzip",
+         {.status = 200, .headers = {{"Content-Encoding", "gzip"}}, .body = "not gzip at all"},
+         "",
+         "error decoding response body"},
+        // An error status is not read past its head, so its cut body is none of its failures.
+        {"error status with its body cut", {.raw = "HTTP/1.1 503 \r\nContent-Length: 50\r\n\r\n{"}, "", ""},
+    };
+    for (const auto& row : table) {
+        server_.script("Doctor", row.reply);
+        const auto answer = post();
+        if (!row.failure.empty()) {
+            ASSERT_FALSE(answer) << row.name;
+            EXPECT_EQ(answer.error().detail, row.failure) << row.name;
+            continue;
+        }
+        ASSERT_TRUE(answer) << row.name << ": " << answer.error().detail;
+        EXPECT_EQ(answer->body_failure.value_or(""), row.body_failure) << row.name;
+    }
 }
 
 TEST_F(CurlClient, RedirectsEndAfterTen) {
@@ -95,6 +167,47 @@ TEST_F(CurlClient, RedirectsEndAfterTen) {
     const auto answer = post();
     ASSERT_FALSE(answer);
     EXPECT_EQ(answer.error().detail, "error following redirect for url (" + server_.url() + ")");
+}
+
+TEST_F(CurlClient, AProxyRefusingToConnectIsAFailureToSend) {
+    FakeLinearServer proxy;
+    // CONNECT carries no body, so no operation.
+    proxy.script("", {.status = 403, .reason = "Forbidden"});
+    env_.emplace_back("https_proxy", "http://127.0.0.1:" + std::to_string(proxy.port()));
+    const std::string url = closed_https_url();
+    const auto answer = client_->post(url, {{"Authorization", "k"}}, std::string(kBody));
+    ASSERT_FALSE(answer);
+    EXPECT_EQ(answer.error().detail, "error sending request for url (" + url + ")");
+    ASSERT_EQ(proxy.requests().size(), 1u);
+    EXPECT_EQ(proxy.requests()[0].method, "CONNECT");
+}
+
+TEST_F(CurlClient, TheEnvironmentsProxiesAreUsedUnlessTheClientGoesDirect) {
+    FakeLinearServer proxy;
+    proxy.script("Doctor", {.status = 200, .reason = "OK", .body = "{}", .repeat = true});
+    proxy.script("", {.status = 403, .reason = "Forbidden", .repeat = true});
+    server_.script("Doctor", {.status = 200, .reason = "OK", .body = "{}", .repeat = true});
+    const std::shared_ptr<HttpClient> direct = make_curl_client(Proxies::None).value();
+    const struct {
+        const char* variable;
+        std::string url;
+    } table[] = {
+        {"http_proxy", server_.url()}, {"all_proxy", server_.url()}, {"https_proxy", closed_https_url()}};
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.variable);
+        const ScopedEnv set(row.variable, "http://127.0.0.1:" + std::to_string(proxy.port()));
+        const std::size_t asked = proxy.requests().size();
+        const std::size_t reached = server_.requests().size();
+        // Straight to the closed port, https ends unanswered, but not at the proxy.
+        const auto sent = direct->post(row.url, {{"Authorization", "k"}}, std::string(kBody));
+        EXPECT_EQ(sent.has_value(), row.url == server_.url());
+        EXPECT_EQ(proxy.requests().size(), asked);
+        EXPECT_EQ(server_.requests().size(), reached + (sent ? 1 : 0));
+
+        (void)client_->post(row.url, {{"Authorization", "k"}}, std::string(kBody));
+        ASSERT_EQ(proxy.requests().size(), asked + 1);
+        EXPECT_EQ(server_.requests().size(), reached + (sent ? 1 : 0));
+    }
 }
 
 }  // namespace
