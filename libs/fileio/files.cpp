@@ -39,18 +39,6 @@ bool is_a_directory(const fs::path& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool write_all(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = ::write(fd, text.data(), text.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        text.remove_prefix(static_cast<size_t>(written));
-    }
-    return true;
-}
-
 std::expected<fs::path, std::error_code> absolute_directory(const fs::path& directory) {
     if (directory.is_absolute()) return directory;
     std::string cwd(256, '\0');
@@ -123,7 +111,7 @@ std::expected<void, std::error_code> create_directories(const fs::path& path, un
 std::expected<void, std::error_code> create_file(const fs::path& path, std::string_view text, unsigned mode) {
     UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
     if (!fd.valid()) return std::unexpected(last_error());
-    if (!write_all(fd.get(), text)) return std::unexpected(last_error());
+    if (const std::error_code failed = write_all(fd.get(), text)) return std::unexpected(failed);
     if (const auto closed = fd.close()) return std::unexpected(closed);
     return {};
 }
@@ -202,8 +190,8 @@ std::expected<void, ReplaceError> replace_file(const fs::path& path, std::string
 
     // The whole text reaches the disk before the rename, so a crash leaves
     // either the old file or the complete new one, never an empty file.
-    std::error_code written;
-    if (!write_all(fd.get(), text) || ::fsync(fd.get()) != 0) written = last_error();
+    std::error_code written = write_all(fd.get(), text);
+    if (!written && ::fsync(fd.get()) != 0) written = last_error();
     if (const auto closed = fd.close(); !written) written = closed;
     if (written) {
         ::unlink(temporary.c_str());

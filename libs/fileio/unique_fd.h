@@ -2,6 +2,7 @@
 // path a function leaves by.
 #pragma once
 
+#include <string_view>
 #include <system_error>
 
 namespace fileio {
@@ -36,5 +37,9 @@ class UniqueFd {
 
 // errno as an error code of the system's category.
 std::error_code last_error() noexcept;
+
+// Writes the whole text, however many writes the descriptor takes and
+// whatever signals interrupt them; the first failure stops it.
+std::error_code write_all(int fd, std::string_view text) noexcept;
 
 }  // namespace fileio

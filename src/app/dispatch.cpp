@@ -6,7 +6,6 @@
 #include "app/alias_command.h"
 #include "app/handlers.h"
 #include "app/init_profile.h"
-#include "app/output.h"
 #include "app/version.h"
 #include "cli/command_tree.h"
 #include "cli/completions.h"
@@ -75,9 +74,7 @@ DispatchResult run(const cli::Version&, const Run&) {
 
 }  // namespace
 
-DispatchResult dispatch(const cli::Commands& command, cli::OutputFormat format,
-                        const std::optional<std::string>& profile, std::string_view backend) {
-    const Run settings{format, profile, backend};
+DispatchResult dispatch(const cli::Commands& command, const RunSettings& settings) {
     return std::visit([&](const auto& chosen) { return run(chosen, settings); }, command);
 }
 
