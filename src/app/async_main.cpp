@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <utility>
@@ -80,9 +80,11 @@ std::string backend_name(std::optional<std::string_view> value) {
 }
 
 void async_main(int argc, char** argv) {
+    // As typed, for the replay records: they keep what the user ran.
+    const std::vector<std::string> typed(argv, argv + std::max(argc, 0));
     std::vector<std::string> words;
-    for (int i = 1; i < argc; ++i) words.emplace_back(argv[i]);
-    const std::string program = argc > 0 && argv[0] != nullptr ? argv[0] : std::string(kDefaultProgramName);
+    if (!typed.empty()) words.assign(typed.begin() + 1, typed.end());
+    const std::string program = typed.empty() ? std::string(kDefaultProgramName) : typed.front();
 
     // The front end outlives its use: the run ends the process without
     // tearing anything down, and taking its graph apart earlier would be
@@ -113,7 +115,8 @@ void async_main(int argc, char** argv) {
     const cli::OutputFormat format =
         cli->format.value_or(stdout_is_terminal ? cli::OutputFormat::Table : cli::OutputFormat::Json);
 
-    auto done = dispatch(cli->command, format, cli->profile, backend, definition);
+    const OutputSink print = [](std::string_view text) { standard_output().write(text); };
+    auto done = dispatch(cli->command, RunSettings{format, cli->profile, backend, typed, print}, definition);
     finish(done ? *done : records::outcome_of(done.error()));
 }
 

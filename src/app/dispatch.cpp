@@ -6,7 +6,6 @@
 #include "app/alias_command.h"
 #include "app/handlers.h"
 #include "app/init_profile.h"
-#include "app/output.h"
 #include "app/version.h"
 #include "cli/completions.h"
 #include "render/context_dump.h"
@@ -84,10 +83,9 @@ DispatchResult run(const cli::Version&, const Run& settings) {
 
 }  // namespace
 
-DispatchResult dispatch(const cli::Commands& command, cli::OutputFormat format,
-                        const std::optional<std::string>& profile, std::string_view backend,
+DispatchResult dispatch(const cli::Commands& command, const RunSettings& run_settings,
                         const cmdline::Command& definition) {
-    const Run settings{{format, profile, backend}, definition};
+    const Run settings{run_settings, definition};
     return std::visit([&](const auto& chosen) { return run(chosen, settings); }, command);
 }
 

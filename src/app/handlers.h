@@ -3,25 +3,12 @@
 // first backend error.
 #pragma once
 
-#include <expected>
-#include <optional>
-#include <string>
-#include <string_view>
-
-#include "app/output.h"
+#include "app/dispatch.h"
 #include "cli/commands.h"
-#include "records/backend_error.h"
 
 namespace vl::app {
 
-// What every command may read of the run besides its own arguments.
-struct RunSettings {
-    cli::OutputFormat format;
-    const std::optional<std::string>& profile;  // the global --profile
-    std::string_view backend;                   // the backend name, not yet checked
-};
-
-using HandlerResult = std::expected<CommandOutput, records::BackendError>;
+using HandlerResult = DispatchResult;
 
 // One handler a group, overloaded on the group's choice: the dispatcher
 // finds a group's handler by its type.

@@ -27,14 +27,20 @@ HandlerResult handle_issue(const cli::IssueMine& command, const RunSettings& run
     return list(query, run);
 }
 
-// Each detail is written as soon as it is fetched, so that the ones before
-// a failing id stay on standard output.
+// Each detail is printed as soon as it is fetched, so that the ones before
+// a failing id stay on standard output. The table and markdown forms end
+// without a line break; one goes between two of them, so that the next
+// detail's heading or list item starts a line of its own.
 HandlerResult handle_issue(const cli::IssueGet& command, const RunSettings& run) {
     return with_backend(run, [&](const backend::Backend& backend) -> HandlerResult {
+        bool line_open = false;
         for (const std::string& id : command.ids) {
             auto detail = backend.get_issue(id);
             if (!detail) return std::unexpected(detail.error());
-            write_out(render::render_issue_detail(*detail, run.format));
+            if (line_open) run.print("\n");
+            const std::string text = render::render_issue_detail(*detail, run.format);
+            run.print(text);
+            line_open = !text.empty() && !text.ends_with('\n');
         }
         return CommandOutput{};
     });

@@ -1,18 +1,19 @@
 // The issue create, update, delete and batch.
+#include <unistd.h>
+
 #include <algorithm>
-#include <cstdio>
-#include <ext/stdio_sync_filebuf.h>
-#include <istream>
+#include <cerrno>
 
 #include "app/backend_call.h"
 #include "app/replay.h"
+#include "fileio/unique_fd.h"
 #include "records/batch.h"
 #include "render/issue_output.h"
 #include "render/json_text.h"
 #include "render/record_output.h"
 #include "strictjson/found.h"
-#include "unitext/text.h"
 #include "unitext/join.h"
+#include "unitext/text.h"
 
 namespace vl::app {
 
@@ -88,9 +89,18 @@ std::string guard_refusal(std::string_view state, const std::vector<std::string>
 
 // Best effort: a record that cannot be written changes nothing of the
 // command's outcome, so nothing of it is reported.
-void leave_replay_record(std::string_view action, std::string_view target, std::string_view backend) {
-    const std::vector<std::string> argv = process_argument_words();
-    (void)write_replay_record(ReplayCommand{"issue", action, target, backend, argv});
+void leave_replay_record(std::string_view action, std::string_view target, const RunSettings& run) {
+    (void)write_replay_record(ReplayCommand{"issue", action, target, run.backend, run.argv});
+}
+
+// Standard input as it comes, so that lines typed on a terminal are taken
+// one by one; a read error is the batch's error, never its end.
+std::expected<std::size_t, std::error_code> read_standard_input(std::span<char> buffer) {
+    for (;;) {
+        const ssize_t got = ::read(STDIN_FILENO, buffer.data(), buffer.size());
+        if (got >= 0) return static_cast<std::size_t>(got);
+        if (errno != EINTR) return std::unexpected(fileio::last_error());
+    }
 }
 
 }  // namespace
@@ -99,9 +109,8 @@ HandlerResult handle_issue(const cli::IssueCreate& command, const RunSettings& r
     return with_backend(run, [&](const backend::Backend& backend) -> HandlerResult {
         auto created = backend.create_issue(new_issue_of(command));
         if (!created) return std::unexpected(created.error());
-        write_out("created: " + render::pretty_record_line(*created));
-        leave_replay_record("create", created->identifier, run.backend);
-        return CommandOutput{};
+        leave_replay_record("create", created->identifier, run);
+        return CommandOutput{"created: " + render::pretty_record_line(*created)};
     });
 }
 
@@ -121,9 +130,8 @@ HandlerResult handle_issue(const cli::IssueUpdate& command, const RunSettings& r
         }
         auto updated = backend.update_issue(command.id, update_of(command));
         if (!updated) return std::unexpected(updated.error());
-        write_out("updated: " + render::pretty_record_line(*updated));
-        leave_replay_record("update", command.id, run.backend);
-        return CommandOutput{};
+        leave_replay_record("update", command.id, run);
+        return CommandOutput{"updated: " + render::pretty_record_line(*updated)};
     });
 }
 
@@ -138,12 +146,7 @@ HandlerResult handle_issue(const cli::IssueDelete& command, const RunSettings& r
 // that a bad line anywhere changes no issue.
 HandlerResult handle_issue(const cli::IssueBatch&, const RunSettings& run) {
     return with_backend(run, [&](const backend::Backend& backend) -> HandlerResult {
-        // Standard input read as std::cin reads it, through the same stdio
-        // buffer; naming std::cin would build the standard streams at the
-        // start of every run, batch or not.
-        __gnu_cxx::stdio_sync_filebuf<char> input_buffer(stdin);
-        std::istream input(&input_buffer);
-        auto batch = records::read_update_batch(input);
+        auto batch = records::read_update_batch(read_standard_input);
         if (!batch) return std::unexpected(batch.error());
         return printed(backend.batch_update_issues(*std::move(batch)),
                        [&](const std::vector<records::Issue>& updated) {

@@ -4,15 +4,18 @@
 
 namespace vl::app {
 
-// Ignores SIGPIPE, so that a write into a closed pipe fails at the writer
-// instead of killing the process; makes standard output line-buffered even
-// on a pipe and standard error unbuffered. Runs before anything is printed.
+// Gives every standard descriptor that was left closed /dev/null, opened so
+// that using it still fails; ignores SIGPIPE, so that a write into a closed
+// pipe fails at the writer instead of killing the process; makes the C
+// library's standard output line-buffered even on a pipe and its standard
+// error unbuffered. Runs before anything is opened or printed.
 void setup_process();
 
-// Flushes standard output, then ends the process at once with `status`,
-// without unwinding or running destructors. A flush that fails (a closed
-// pipe, a full disk) does not change the status. Every end of the process
-// goes through here.
+// Flushes the C library's standard output, then ends the process at once
+// with `status`, without unwinding or running destructors. A flush that
+// fails does not change the status. Every end of the process goes through
+// here; in a sanitizer build it checks for leaks first, and a leak ends the
+// process with the leak checker's status instead.
 [[noreturn]] void exit_process(int status);
 
 }  // namespace vl::app

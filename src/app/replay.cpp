@@ -130,18 +130,4 @@ std::expected<std::string, records::Io> write_replay_record(const ReplayCommand&
                                   home ? std::optional<std::string>(home) : std::nullopt);
 }
 
-std::vector<std::string> process_argument_words() {
-    auto cmdline = fileio::read_file("/proc/self/cmdline");
-    std::vector<std::string> words;
-    if (!cmdline) return words;
-    std::string_view rest = *cmdline;
-    while (!rest.empty()) {
-        const auto end = rest.find('\0');
-        words.emplace_back(rest.substr(0, end));
-        if (end == std::string_view::npos) break;
-        rest.remove_prefix(end + 1);
-    }
-    return words;
-}
-
 }  // namespace vl::app

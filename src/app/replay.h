@@ -7,6 +7,7 @@
 #include <chrono>
 #include <expected>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +24,7 @@ struct ReplayCommand {
     std::string_view action;  // "create" or "update"
     std::string_view target;  // the issue the command changed
     std::string_view backend;
-    const std::vector<std::string>& argv;  // the process's words, program name first
+    std::span<const std::string> argv;  // the process's words, program name first
 };
 
 // The record id: Unix seconds immediately followed by the milliseconds,
@@ -46,9 +47,5 @@ std::expected<std::string, records::Io> write_replay_record_at(const ReplayComma
 
 // The same for now, below $HOME; without HOME nothing is written.
 std::expected<std::string, records::Io> write_replay_record(const ReplayCommand& command);
-
-// The process's own argument words as it was started with them, before any
-// rewriting: the program name or path first.
-std::vector<std::string> process_argument_words();
 
 }  // namespace vl::app

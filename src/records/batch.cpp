@@ -1,6 +1,6 @@
 #include "records/batch.h"
 
-#include <cerrno>
+#include <array>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
@@ -14,6 +14,8 @@
 namespace vl::records {
 
 namespace {
+
+constexpr std::size_t kReadChunk = 64 * 1024;
 
 bool is_blank(std::string_view line) {
     return unitext::trim_white_space(line).empty();
@@ -49,20 +51,42 @@ std::expected<UpdateIssue, JsonReadError> decode_update_issue(nlohmann::json val
     return strictjson::read_value_as<UpdateIssue>(std::move(value), record_root<UpdateIssue>());
 }
 
-std::expected<std::vector<BatchItem>, BackendError> read_update_batch(std::istream& input) {
+std::expected<std::vector<BatchItem>, BackendError> read_update_batch(const ByteSource& read) {
     std::vector<BatchItem> batch;
-    std::string line;
-    while (std::getline(input, line)) {
-        // getline stops at the LF; only a line that had one may lose its CR.
-        if (!input.eof() && !line.empty() && line.back() == '\r') line.pop_back();
+    // One line is taken as soon as its LF is in, so that a bad line stops the
+    // batch before the rest of the input is waited for.
+    const auto take = [&batch](std::string_view line, bool ended) -> std::expected<void, BackendError> {
+        // Only a line that had its LF may lose its CR.
+        if (ended && line.ends_with('\r')) line.remove_suffix(1);
         if (!unitext::is_well_formed(line))
             return std::unexpected(Io{fileio::error_text(fileio::TextError::NotUtf8)});
-        if (is_blank(line)) continue;
+        if (is_blank(line)) return {};
         auto item = read_line(line);
         if (!item) return std::unexpected(std::move(item.error()));
         batch.push_back(std::move(*item));
+        return {};
+    };
+    std::string pending;
+    std::array<char, kReadChunk> buffer;
+    for (;;) {
+        const auto got = read(buffer);
+        if (!got) return std::unexpected(Io::from_errno(got.error().value()));
+        if (*got == 0) break;
+        // Only the new bytes are searched: a long line read in many chunks
+        // is not scanned again for every one of them.
+        std::size_t end = pending.size();
+        pending.append(buffer.data(), *got);
+        std::size_t start = 0;
+        while ((end = pending.find('\n', end)) != std::string::npos) {
+            if (auto taken = take(std::string_view(pending).substr(start, end - start), true); !taken)
+                return std::unexpected(std::move(taken.error()));
+            start = ++end;
+        }
+        pending.erase(0, start);
     }
-    if (input.bad()) return std::unexpected(Io::from_errno(errno != 0 ? errno : EIO));
+    if (!pending.empty()) {
+        if (auto taken = take(pending, false); !taken) return std::unexpected(std::move(taken.error()));
+    }
     return batch;
 }
 

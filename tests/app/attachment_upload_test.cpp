@@ -17,8 +17,13 @@ class AttachmentUpload : public ::testing::Test {
   protected:
     HandlerResult upload(const cli::AttachmentUpload& command, cli::OutputFormat format,
                          const std::optional<std::string>& profile, std::string_view backend = "lc") {
-        return attachment_upload(command, RunSettings{format, profile, backend});
+        return attachment_upload(command, RunSettings{format, profile, backend, {}, print_});
     }
+
+    // The upload hands its output back whole, like every command but get.
+    const OutputSink print_ = [](std::string_view text) {
+        ADD_FAILURE() << "printed while working: " << text;
+    };
 
     FakeLc fake;
     FakeLcOnPath on_path{fake};

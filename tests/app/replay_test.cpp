@@ -145,11 +145,5 @@ TEST_F(ReplayFiles, AFolderThatCannotBeMadeIsTheError) {
     EXPECT_EQ(written.error(), records::Io::from_errno(ENOTDIR));
 }
 
-TEST(ProcessArguments, AreTheWordsThisProcessWasStartedWith) {
-    const std::vector<std::string> words = process_argument_words();
-    ASSERT_FALSE(words.empty());
-    EXPECT_EQ(fs::path(words[0]).filename(), "app_test");
-}
-
 }  // namespace
 }  // namespace vl::app

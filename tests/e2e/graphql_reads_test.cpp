@@ -288,6 +288,68 @@ TEST_F(GraphqlReads, IssueGetPrintsEachDetailAsFetchedAndStopsAtTheFirstFailure)
     EXPECT_EQ(requests().size(), 2u);
 }
 
+// A detail that ends without a line break gets one before the next, so
+// that the next heading or list item starts a line; one that ends with a
+// line break, and a detail alone, are printed as they are.
+TEST_F(GraphqlReads, IssueGetStartsEachDetailOnALineOfItsOwn) {
+    json bare = kIssue;
+    bare["issue"]["comments"]["nodes"] = json::array();
+    const std::string bare_markdown =
+        "- **ENG-1** (Todo) — Fix login  \n  [Open in Linear](https://linear.app/acme/issue/ENG-1)";
+    const struct {
+        std::string format;
+        std::vector<json> details;
+        std::string out;
+    } cases[] = {
+        {"table", {kIssue, kIssue}, golden("issue_get.table") + "\n" + golden("issue_get.table")},
+        {"table", {kIssue}, golden("issue_get.table")},
+        {"markdown",
+         {bare, bare, kIssue},
+         bare_markdown + "\n" + bare_markdown + "\n" + golden("issue_get.markdown")},
+        {"markdown", {kIssue, bare}, golden("issue_get.markdown") + bare_markdown},
+        {"markdown", {bare}, bare_markdown},
+        {"json", {kIssue, kIssue}, golden("issue_get.json") + golden("issue_get.json")},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> words = {"issue", "get", "--format", c.format};
+        for (const json& detail : c.details) {
+            server_->script_data("GetIssue", detail);
+            words.push_back("ENG-1");
+        }
+        EXPECT_EQ(vl(words), (Outcome{c.out, "", 0})) << c.format << " " << c.details.size();
+        restart();
+    }
+}
+
+// Output that cannot be written is the run's failure, told on standard
+// error with the system's words, whether the write fails at once or at the
+// final flush.
+TEST_F(GraphqlReads, OutputThatCannotBeWrittenFailsTheRun) {
+    json bare = kIssue;
+    bare["issue"]["comments"]["nodes"] = json::array();
+    const struct {
+        std::vector<std::string> words;
+        std::string operation;
+        json reply;
+    } cases[] = {
+        {{"team", "list", "--format", "table"}, "ListTeams", kTeams},
+        {{"team", "list", "--format", "json"}, "ListTeams", kTeams},
+        // No line end: nothing leaves before the final flush.
+        {{"issue", "get", "ENG-1", "--format", "markdown"}, "GetIssue", bare},
+    };
+    for (const auto& c : cases) {
+        server_->script_data(c.operation, c.reply);
+        EXPECT_EQ(run(sandbox_, {.words = c.words,
+                                 .env = {{"LINEAR_API_KEY", "lin_api_test"},
+                                         {"VORREL_LINEAR_GRAPHQL_URL", server_->url()}},
+                                 .redirect = "> /dev/full"}),
+                  (Outcome{"", "error: io error: No space left on device (os error 28)\n", 1}))
+            << c.words[1];
+        EXPECT_THAT(operations(), ::testing::ElementsAre(c.operation));
+        restart();
+    }
+}
+
 // The priority as Linear's JSON writes it, through the answer's raw text.
 TEST_F(GraphqlReads, PriorityTable) {
     server_->script(

@@ -477,6 +477,20 @@ TEST_F(GraphqlWrites, MalformedBatchInputIsRefusedBeforeAnyRequest) {
     EXPECT_THAT(server_.requests(), IsEmpty());
 }
 
+// Input that cannot be read is an error, never the end of the batch: a
+// directory, or a terminal that hangs up after two good lines.
+TEST_F(GraphqlWrites, UnreadableBatchInputIsRefusedBeforeAnyRequest) {
+    Invocation batch{.words = {"issue", "batch"},
+                     .env = {{"VORREL_LINEAR_GRAPHQL_URL", server_.url()},
+                             {"LINEAR_API_KEY", "lin_api_test"},
+                             {"VORREL_LINEAR_BACKEND", std::nullopt}}};
+    EXPECT_EQ(run_until_hang_up(sandbox_, batch, batch_line("ENG-1") + batch_line("ENG-2")),
+              (Outcome{"", "error: io error: Input/output error (os error 5)\n", 1}));
+    batch.redirect = "< /";
+    EXPECT_EQ(run(sandbox_, batch), (Outcome{"", "error: io error: Is a directory (os error 21)\n", 1}));
+    EXPECT_THAT(server_.requests(), IsEmpty());
+}
+
 // ---- replay records ---------------------------------------------------------
 
 // "2026-01-02T03:04:05.123+00:00" read back as the instant it names.

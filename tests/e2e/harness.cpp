@@ -3,12 +3,16 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <thread>
 
 #include "fileio/unique_fd.h"
 #include "process/child_process.h"
@@ -60,6 +64,25 @@ std::vector<std::string> environment(const Sandbox& sandbox, const Invocation& i
     return entries;
 }
 
+std::string read_to_end(const fileio::UniqueFd& fd) {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd.get(), buffer, sizeof buffer)) != 0;) {
+        if (n > 0) {
+            text.append(buffer, static_cast<std::size_t>(n));
+        } else if (errno != EINTR) {
+            break;
+        }
+    }
+    return text;
+}
+
+// Whether the process sits in a read of its standard input: the system call
+// it waits in is read (0) on descriptor 0.
+bool waits_in_stdin_read(pid_t pid) {
+    return support::read_file("/proc/" + std::to_string(pid) + "/syscall").value_or("").starts_with("0 0x0 ");
+}
+
 }  // namespace
 
 void PrintTo(const Outcome& outcome, std::ostream* os) {
@@ -85,12 +108,15 @@ std::optional<std::string> Sandbox::read(std::string_view relative) const {
 
 Outcome run(const Sandbox& sandbox, const Invocation& invocation) {
     std::vector<std::string> argv;
-    if (!invocation.empty_argv) {
+    if (!invocation.redirect.empty()) {
+        argv = {"sh", "-c", "exec \"$0\" \"$@\" " + invocation.redirect, VL_BINARY};
+        argv.insert(argv.end(), invocation.words.begin(), invocation.words.end());
+    } else if (!invocation.empty_argv) {
         argv.push_back(invocation.program_name.value_or(VL_BINARY));
         argv.insert(argv.end(), invocation.words.begin(), invocation.words.end());
     }
     const process::Command command{
-        .program = VL_BINARY,
+        .program = invocation.redirect.empty() ? VL_BINARY : "/bin/sh",
         .argv = std::move(argv),
         .environment = environment(sandbox, invocation),
         .stdin_mode = process::Stdin::Text,
@@ -113,6 +139,63 @@ Outcome run(const Sandbox& sandbox, const Invocation& invocation) {
     } else {
         outcome.status = 128 + ran->signal;
     }
+    return outcome;
+}
+
+Outcome run_until_hang_up(const Sandbox& sandbox, const Invocation& invocation, std::string_view typed) {
+    int master = -1, slave = -1;
+    termios raw{};
+    ::cfmakeraw(&raw);
+    if (::openpty(&master, &slave, nullptr, &raw, nullptr) != 0) return {"", "harness: openpty failed", -1};
+    fileio::UniqueFd terminal(master), line(slave);
+    ::fcntl(master, F_SETFD, FD_CLOEXEC);
+    ::fcntl(slave, F_SETFD, FD_CLOEXEC);
+    auto out = make_pipe(), err = make_pipe();
+    if (!out || !err) return {"", "harness: pipe failed", -1};
+
+    // Everything the child needs is made before the fork: a test process
+    // has threads (the fake server), and the child may only call what is
+    // safe between fork and exec.
+    std::vector<std::string> words{VL_BINARY};
+    words.insert(words.end(), invocation.words.begin(), invocation.words.end());
+    const std::vector<std::string> entries = environment(sandbox, invocation);
+    std::vector<char*> argv, envp;
+    for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
+    for (const std::string& entry : entries) envp.push_back(const_cast<char*>(entry.c_str()));
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+
+    const pid_t pid = ::fork();
+    if (pid < 0) return {"", "harness: fork failed", -1};
+    if (pid == 0) {
+        ::dup2(line.get(), STDIN_FILENO);
+        ::dup2(out->child.get(), STDOUT_FILENO);
+        ::dup2(err->child.get(), STDERR_FILENO);
+        ::execve(VL_BINARY, argv.data(), envp.data());
+        ::_exit(127);
+    }
+    out->child.reset();
+    err->child.reset();
+
+    bool waiting = false;
+    if (::write(terminal.get(), typed.data(), typed.size()) == static_cast<ssize_t>(typed.size())) {
+        // All typed text read (none queued on the terminal) and the program
+        // back in a read: a hang-up now cannot race its start or its reads.
+        const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
+        while (!waiting && std::chrono::steady_clock::now() < deadline) {
+            int queued = -1;
+            waiting = ::ioctl(line.get(), FIONREAD, &queued) == 0 && queued == 0 && waits_in_stdin_read(pid);
+            if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    if (!waiting) ::kill(pid, SIGKILL);
+    terminal.reset();
+
+    Outcome outcome{read_to_end(out->own), read_to_end(err->own), -1};
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (waiting) outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return outcome;
 }
 

@@ -67,10 +67,20 @@ struct Invocation {
     std::optional<std::string> program_name{};
     // Start with no argument list at all (the kernel may supply an empty name).
     bool empty_argv = false;
+    // Redirections of the standard streams as a shell writes them ("< /",
+    // "> /dev/full", ">&-"), made by /bin/sh just before it becomes the
+    // program. A redirected standard output is not captured.
+    std::string redirect{};
 };
 
 // Runs the program built as VL_BINARY. A run that takes longer than half a
 // minute is killed and comes back with status -1.
 Outcome run(const Sandbox& sandbox, const Invocation& invocation);
+
+// Runs the program with a terminal as its standard input: types `typed`,
+// waits until the program has read all of it and waits in a read for more,
+// then hangs the terminal up, as a closed terminal window or a dropped ssh
+// connection does. Takes the words and the environment of `invocation`.
+Outcome run_until_hang_up(const Sandbox& sandbox, const Invocation& invocation, std::string_view typed);
 
 }  // namespace vl::e2e

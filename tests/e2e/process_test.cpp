@@ -21,6 +21,19 @@ TEST(Process, OutputIntoAClosedPipeNeitherKillsNorFailsTheRun) {
     EXPECT_EQ(run(sandbox, {.words = {"version"}, .closed_stdout = true}), (Outcome{"", "", 0}));
 }
 
+// A full disk, or a standard output that was closed before the start (the
+// program then holds its number with /dev/null opened for reading), fails
+// the run with the system's words; a closed pipe does not (above).
+TEST(Process, OutputThatCannotBeWrittenFailsTheRun) {
+    Sandbox sandbox;
+    const Outcome full{"", "error: io error: No space left on device (os error 28)\n", 1};
+    const Outcome closed{"", "error: io error: Bad file descriptor (os error 9)\n", 1};
+    EXPECT_EQ(run(sandbox, {.words = {"version"}, .redirect = "> /dev/full"}), full);
+    EXPECT_EQ(run(sandbox, {.words = {"--help"}, .redirect = "> /dev/full"}), full);
+    EXPECT_EQ(run(sandbox, {.words = {"version"}, .redirect = ">&-"}), closed);
+    EXPECT_EQ(run(sandbox, {.words = {"completions", "bash"}, .redirect = ">&-"}), closed);
+}
+
 TEST(Process, StartsWithoutHomeOrPath) {
     Sandbox sandbox;
     EXPECT_EQ(run(sandbox, {.words = {"version"}, .env = {{"HOME", std::nullopt}, {"PATH", std::nullopt}}}),

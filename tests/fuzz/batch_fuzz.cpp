@@ -6,7 +6,6 @@
 // kept members out in its own indentation; they compare by their tokens.
 #include <algorithm>
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -20,8 +19,14 @@ using fuzz::check;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text = fuzz::as_text(data, size);
 
-    std::istringstream input{std::string(text)};
-    const auto batch = read_update_batch(input);
+    std::size_t offset = 0;
+    const auto batch =
+        read_update_batch([&](std::span<char> buffer) -> std::expected<std::size_t, std::error_code> {
+            const std::size_t count = std::min(buffer.size(), text.size() - offset);
+            std::copy_n(text.data() + offset, count, buffer.data());
+            offset += count;
+            return count;
+        });
     if (batch) check(batch->size() <= static_cast<std::size_t>(std::ranges::count(text, '\n')) + 1);
 
     const auto config = parse_linearctl_config(text);

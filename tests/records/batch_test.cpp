@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <nlohmann/json.hpp>
 #include <random>
-#include <sstream>
 
 namespace {
 
@@ -128,9 +129,25 @@ TEST(DecodeUpdateIssue, ReadsTheArrayForm) {
     EXPECT_EQ(update->delegate, "d");
 }
 
+// The input as standard input gives it: at most `chunk` bytes a read, so
+// that lines and CR LF pairs arrive cut across reads, then `ending`: the end
+// of input, or a read error.
+ByteSource arriving(std::string input, std::size_t chunk = 3, std::error_code ending = {}) {
+    return [input = std::move(input), chunk, ending, offset = std::size_t{0}](
+               std::span<char> buffer) mutable -> std::expected<std::size_t, std::error_code> {
+        if (offset == input.size()) {
+            if (ending) return std::unexpected(ending);
+            return 0;
+        }
+        const std::size_t count = std::min({chunk, buffer.size(), input.size() - offset});
+        std::copy_n(input.data() + offset, count, buffer.data());
+        offset += count;
+        return count;
+    };
+}
+
 std::expected<std::vector<BatchItem>, BackendError> read_batch(std::string input) {
-    std::istringstream stream(std::move(input));
-    return read_update_batch(stream);
+    return read_update_batch(arriving(std::move(input)));
 }
 
 std::string line(std::string_view id, std::string_view extra = "") {
@@ -204,6 +221,34 @@ TEST(UpdateBatch, FirstBadLineRefusesTheWholeBatch) {
     for (const auto& row : table) {
         SCOPED_TRACE(row.name);
         auto batch = read_batch(row.input);
+        ASSERT_FALSE(batch.has_value());
+        EXPECT_EQ(batch.error().message(), row.message);
+        EXPECT_EQ(batch.error().exit_code(), row.status);
+    }
+}
+
+// Input that cannot be read ends the batch with the system's error, never
+// as if the input had ended there; a bad line before it still speaks first,
+// as lines are checked as soon as they are in.
+TEST(UpdateBatch, AReadErrorRefusesTheWholeBatch) {
+    const std::error_code hung_up(EIO, std::system_category()), directory(EISDIR, std::system_category());
+    const struct {
+        std::string name;
+        ByteSource input;
+        std::string message;
+        int status;
+    } table[] = {
+        {"a terminal hung up after two lines", arriving(line("A-1") + "\n" + line("A-2") + "\n", 3, hung_up),
+         "io error: Input/output error (os error 5)", 1},
+        {"a directory", arriving("", 3, directory), "io error: Is a directory (os error 21)", 1},
+        {"an unended last line", arriving(line("A-1"), 1000, hung_up),
+         "io error: Input/output error (os error 5)", 1},
+        {"a bad line first", arriving("{}\n" + line("A-2") + "\n", 1000, hung_up),
+         "backend unavailable: batch record missing id", 6},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        auto batch = read_update_batch(row.input);
         ASSERT_FALSE(batch.has_value());
         EXPECT_EQ(batch.error().message(), row.message);
         EXPECT_EQ(batch.error().exit_code(), row.status);
