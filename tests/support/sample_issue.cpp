@@ -16,7 +16,8 @@ records::Issue sample_issue() {
             .team_key = "ENG",
             .description = "Steps",
             .created_at = "2026-01-02T03:04:05.000Z",
-            .updated_at = "2026-01-03T03:04:05.000Z"};
+            .updated_at = "2026-01-03T03:04:05.000Z",
+            .due_date = std::nullopt};
 }
 
 json issue_node(const records::Issue& issue) {
