@@ -4,7 +4,7 @@
 file(GLOB vl_support_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
 add_library(vl_test_support STATIC ${vl_support_srcs})
 target_include_directories(vl_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(vl_test_support PUBLIC vl_fileio vl_process)
+target_link_libraries(vl_test_support PUBLIC vl_fileio vl_process vl_records)
 target_compile_definitions(vl_test_support PRIVATE VL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
 foreach(dir ${test_dirs})

@@ -20,7 +20,6 @@ using ::testing::ElementsAre;
 
 constexpr const char* kUuid = "123e4567-e89b-12d3-a456-426614174000";
 constexpr const char* kTeamId = "11111111-1111-1111-1111-111111111111";
-const std::vector<std::string> kFormats = {"table", "json", "ndjson", "markdown", "json-ld"};
 
 // The fixture of each kind: one record with every field, one with as few as
 // Linear sends.
@@ -127,16 +126,12 @@ TEST_F(GraphqlKinds, EveryCommandInEveryFormat) {
          false},
     };
     for (const auto& c : cases) {
-        for (const std::string& format : kFormats) {
-            SCOPED_TRACE(c.golden + " " + format);
-            for (const auto& [operation, data] : c.replies) server_.script_data(operation, data);
-            // The format goes first: comment add takes every word after the
-            // issue as its body.
-            std::vector<std::string> words = c.words;
-            words.insert(words.begin(), {"--format", format});
-            EXPECT_EQ(run_words(words),
-                      (Outcome{golden(c.per_format ? c.golden + "." + format : c.golden), "", 0}));
-        }
+        expect_in_every_format(c.words, "e2e/graphql_kinds/" + c.golden, c.per_format,
+                               [&](const auto& words) {
+                                   for (const auto& [operation, data] : c.replies)
+                                       server_.script_data(operation, data);
+                                   return run_words(words);
+                               });
     }
 }
 

@@ -17,7 +17,6 @@ using testing::ReceivedRequest;
 using testing::ScriptedReply;
 
 constexpr const char* kUuid = "123e4567-e89b-12d3-a456-426614174000";
-const std::vector<std::string> kFormats = {"table", "json", "ndjson", "markdown", "json-ld"};
 
 // The fixture every command prints: one issue with every field, one with
 // as few as Linear sends; two teams; two users, one without e-mail.
@@ -110,14 +109,14 @@ TEST_F(GraphqlReads, EveryCommandInEveryFormat) {
          false},
     };
     for (const auto& c : cases) {
-        for (const std::string& format : kFormats) {
-            SCOPED_TRACE(c.golden + " " + format);
-            for (const auto& [operation, data] : c.replies) server_->script_data(operation, data);
-            std::vector<std::string> words = c.words;
-            words.insert(words.end(), {"--format", format});
-            EXPECT_EQ(vl(words), (Outcome{golden(c.per_format ? c.golden + "." + format : c.golden), "", 0}));
-            restart();
-        }
+        expect_in_every_format(c.words, "e2e/graphql_reads/" + c.golden, c.per_format,
+                               [&](const auto& words) {
+                                   for (const auto& [operation, data] : c.replies)
+                                       server_->script_data(operation, data);
+                                   const Outcome outcome = vl(words);
+                                   restart();
+                                   return outcome;
+                               });
     }
 }
 

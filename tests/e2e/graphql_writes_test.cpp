@@ -20,6 +20,7 @@
 #include "records/writer.h"
 #include "render/issue_output.h"
 #include "support/files.h"
+#include "support/sample_issue.h"
 
 namespace vl::e2e {
 namespace {
@@ -40,34 +41,17 @@ constexpr cli::OutputFormat kFormats[] = {cli::OutputFormat::Table, cli::OutputF
                                           cli::OutputFormat::JsonLd};
 constexpr const char* kFormatNames[] = {"table", "json", "ndjson", "markdown", "json-ld"};
 
-json issue_node(std::string_view identifier) {
-    return {{"id", "id-" + std::string(identifier)},
-            {"identifier", identifier},
-            {"title", "Fix \"it\""},
-            {"priority", 2},
-            {"url", "https://linear.app/acme/issue/" + std::string(identifier)},
-            {"description", "Line one\nline two"},
-            {"createdAt", "2026-01-02T03:04:05.000Z"},
-            {"updatedAt", "2026-01-03T03:04:05.000Z"},
-            {"dueDate", nullptr},
-            {"state", {{"name", "Todo"}, {"type", "unstarted"}}},
-            {"assignee", {{"name", "Ann"}}},
-            {"team", {{"key", "ENG"}}}};
-}
-
 records::Issue issue_record(std::string_view identifier) {
-    return {.id = "id-" + std::string(identifier),
-            .identifier = std::string(identifier),
-            .title = "Fix \"it\"",
-            .priority = 2,
-            .url = "https://linear.app/acme/issue/" + std::string(identifier),
-            .state_name = "Todo",
-            .state_type = "unstarted",
-            .assignee_name = "Ann",
-            .team_key = "ENG",
-            .description = "Line one\nline two",
-            .created_at = "2026-01-02T03:04:05.000Z",
-            .updated_at = "2026-01-03T03:04:05.000Z"};
+    records::Issue issue = support::sample_issue();
+    issue.id = "id-" + std::string(identifier);
+    issue.identifier = identifier;
+    issue.title = "Fix \"it\"";
+    issue.url = "https://linear.app/acme/issue/" + std::string(identifier);
+    issue.description = "Line one\nline two";
+    return issue;
+}
+json issue_node(std::string_view identifier) {
+    return support::issue_node(issue_record(identifier));
 }
 
 const json kTeams = {

@@ -199,4 +199,15 @@ Outcome run_until_hang_up(const Sandbox& sandbox, const Invocation& invocation, 
     return outcome;
 }
 
+void expect_in_every_format(const std::vector<std::string>& words, const std::string& golden, bool per_format,
+                            const std::function<Outcome(const std::vector<std::string>&)>& run_once) {
+    for (const char* format : {"table", "json", "ndjson", "markdown", "json-ld"}) {
+        SCOPED_TRACE(golden + " " + format);
+        std::vector<std::string> formatted = {"--format", format};
+        formatted.insert(formatted.end(), words.begin(), words.end());
+        const std::string expected = support::read_fixture(per_format ? golden + "." + format : golden);
+        EXPECT_EQ(run_once(formatted), (Outcome{expected, "", 0}));
+    }
+}
+
 }  // namespace vl::e2e

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -82,5 +83,14 @@ Outcome run(const Sandbox& sandbox, const Invocation& invocation);
 // then hangs the terminal up, as a closed terminal window or a dropped ssh
 // connection does. Takes the words and the environment of `invocation`.
 Outcome run_until_hang_up(const Sandbox& sandbox, const Invocation& invocation, std::string_view typed);
+
+// Runs one command once in each of the five output formats and compares
+// what it prints with the expected text kept beside the tests: `golden` +
+// ".<format>", or `golden` alone for a command that prints alike in every
+// format (both relative to tests/). `run_once` gets the words with
+// "--format <format>" put first, since some commands take every word after
+// their arguments as text, and sets up whatever the run needs.
+void expect_in_every_format(const std::vector<std::string>& words, const std::string& golden, bool per_format,
+                            const std::function<Outcome(const std::vector<std::string>&)>& run_once);
 
 }  // namespace vl::e2e

@@ -13,6 +13,7 @@
 
 #include "e2e/fake_linear_run.h"
 #include "records/writer.h"
+#include "support/sample_issue.h"
 
 namespace vl::e2e {
 namespace {
@@ -46,15 +47,17 @@ std::string terminal_controls(std::string_view text) {
     return found;
 }
 
-const json kIssueNode = {{"id", "i1"},
-                         {"identifier", "ENG-1"},
-                         {"title", kTitle},
-                         {"priority", 2},
-                         {"url", "https://linear.app/acme/issue/ENG-1"},
-                         {"description", "Steps\r\n\x1b[1A\x1b[2Kgone"},
-                         {"state", {{"name", "\x1b[8mTodo"}, {"type", "unstarted"}}},
-                         {"assignee", {{"name", "Ann\x07"}}},
-                         {"team", {{"key", "ENG"}}}};
+const records::Issue kIssue = [] {
+    records::Issue issue = support::sample_issue();
+    issue.title = kTitle;
+    issue.state_name = "\x1b[8mTodo";
+    issue.assignee_name = "Ann\x07";
+    issue.description = "Steps\r\n\x1b[1A\x1b[2Kgone";
+    issue.created_at.reset();
+    issue.updated_at.reset();
+    return issue;
+}();
+const json kIssueNode = support::issue_node(kIssue);
 
 json issue_answer() {
     json issue = kIssueNode;
@@ -142,18 +145,8 @@ TEST_F(TerminalEscapes, MessagesQuotingTheServerShowItsControlCharactersAsEscape
 
 TEST_F(TerminalEscapes, JsonOnATerminalKeepsItsOwnEscapes) {
     server_.script_data("ListIssues", {{"issues", {{"nodes", json::array({kIssueNode})}}}});
-    const records::Issue issue{.id = "i1",
-                               .identifier = "ENG-1",
-                               .title = std::string(kTitle),
-                               .priority = 2,
-                               .url = "https://linear.app/acme/issue/ENG-1",
-                               .state_name = "\x1b[8mTodo",
-                               .state_type = "unstarted",
-                               .assignee_name = "Ann\x07",
-                               .team_key = "ENG",
-                               .description = "Steps\r\n\x1b[1A\x1b[2Kgone"};
     const Outcome outcome = on_terminal({"issue", "list", "--format", "json"});
-    EXPECT_EQ(outcome, (Outcome{records::list_to_pretty_json(std::vector{issue}) + "\n", "", 0}));
+    EXPECT_EQ(outcome, (Outcome{records::list_to_pretty_json(std::vector{kIssue}) + "\n", "", 0}));
     EXPECT_THAT(outcome.out,
                 ::testing::HasSubstr(R"("title": "\u001b]52;c;cHduZWQ=\u0007\u001b[2JOwned\rFake)"
                                      "\x7f\xC2\x9B"

@@ -13,6 +13,7 @@
 
 #include "backend/graphql/graphql_backend.h"
 #include "fakes/scripted_http_client.h"
+#include "support/sample_issue.h"
 
 namespace vl::backend::graphql {
 namespace {
@@ -59,29 +60,17 @@ const std::string kUpdateText =
 const std::string kDeleteText = stored(
     {{12, "mutation IssueDelete($id: String!) {"}, {14, "issueDelete(id: $id) { success }"}, {12, "}"}});
 
-const json kIssueNode = {{"id", "i-1"},
-                         {"identifier", "ENG-7"},
-                         {"title", "Fix it"},
-                         {"priority", 2},
-                         {"url", "https://linear.app/x/issue/ENG-7"},
-                         {"description", nullptr},
-                         {"createdAt", "2026-01-02T03:04:05.000Z"},
-                         {"updatedAt", "2026-01-03T03:04:05.000Z"},
-                         {"dueDate", nullptr},
-                         {"state", {{"name", "Todo"}, {"type", "unstarted"}}},
-                         {"assignee", nullptr},
-                         {"team", {{"key", "ENG"}}}};
-
-const records::Issue kIssue{.id = "i-1",
-                            .identifier = "ENG-7",
-                            .title = "Fix it",
-                            .priority = 2,
-                            .url = "https://linear.app/x/issue/ENG-7",
-                            .state_name = "Todo",
-                            .state_type = "unstarted",
-                            .team_key = "ENG",
-                            .created_at = "2026-01-02T03:04:05.000Z",
-                            .updated_at = "2026-01-03T03:04:05.000Z"};
+const records::Issue kIssue = [] {
+    records::Issue issue = support::sample_issue();
+    issue.id = "i-1";
+    issue.identifier = "ENG-7";
+    issue.title = "Fix it";
+    issue.url = "https://linear.app/x/issue/ENG-7";
+    issue.assignee_name.reset();
+    issue.description.reset();
+    return issue;
+}();
+const json kIssueNode = support::issue_node(kIssue);
 
 json teams_answer() {
     return {{"teams",
