@@ -75,7 +75,9 @@ std::error_code make_error_code(TextError error) {
 }
 
 std::string error_text(const std::error_code& error) {
-    if (error.category() == kTextCategory) return error.message();
+    const bool numbered =
+        error.category() == std::system_category() || error.category() == std::generic_category();
+    if (!numbered) return error.message();
     return error.message() + " (os error " + std::to_string(error.value()) + ")";
 }
 
@@ -136,6 +138,20 @@ std::expected<std::optional<std::string>, std::error_code> read_text_file_if_pre
     auto text = read_text_file(path);
     if (!text) return std::unexpected(text.error());
     return std::optional(std::move(*text));
+}
+
+std::expected<void, std::error_code> check_writable(const fs::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT) return {};
+        return std::unexpected(last_error());
+    }
+    if (info.st_uid == ::geteuid()) {
+        if ((info.st_mode & S_IWUSR) != 0) return {};
+        return std::unexpected(system_error(EACCES));
+    }
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return std::unexpected(last_error());
+    return {};
 }
 
 std::expected<fs::path, std::error_code> resolve_links(const fs::path& start) {

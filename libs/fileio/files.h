@@ -53,6 +53,14 @@ std::expected<std::string, std::error_code> read_text_file(const std::filesystem
 std::expected<std::optional<std::string>, std::error_code> read_text_file_if_present(
     const std::filesystem::path& path);
 
+// Whether the user may write the file at `path`, as its permission bits
+// say. The owner is held to the owner's write bit, root too: an owner who
+// took that bit away asked for the file to be kept as it is, and root's
+// power to write anything would otherwise overrule that. Anyone else gets
+// the system's own answer (access with the effective ids, ACLs included).
+// EACCES when the user may not; no file at `path` is no refusal.
+std::expected<void, std::error_code> check_writable(const std::filesystem::path& path);
+
 // Where a write to `path` must go so that a symbolic link there stays a
 // link: the file it points to, through any chain of links (a relative
 // target taken from the link's folder). `path` itself when it is no link;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace fileio {
@@ -14,6 +15,7 @@ const SystemCalls& real_system_calls() {
         .close = ::close,
         .rename = ::rename,
         .getcwd = ::getcwd,
+        .flock = ::flock,
     };
     return calls;
 }

@@ -17,6 +17,7 @@ struct SystemCalls {
     std::function<int(int fd)> close;
     std::function<int(const char* from, const char* to)> rename;
     std::function<char*(char* buffer, std::size_t size)> getcwd;
+    std::function<int(int fd, int operation)> flock;
 };
 
 // The operating system's own calls.

@@ -53,6 +53,7 @@ CommandOutput run(const cli::AliasAdd& command) {
     auto registry = forgiving::load_aliases_for_update();
     if (!registry) return persist_failure(registry.error());
     registry->insert_or_assign(command.alias, command.canonical);
+    if (!lock) return persist_failure(lock.error());
     if (auto saved = forgiving::save_aliases(*registry); !saved) return persist_failure(saved.error());
     return CommandOutput{
         records::fill_placeholders(kAdded, {command.alias + " -> " + joined(command.canonical)})};
@@ -66,6 +67,7 @@ CommandOutput run(const cli::AliasRemove& command) {
     if (registry->erase(command.alias) == 0) {
         return records::refusal(kFailure, records::fill_placeholders(kNoSuchAlias, {command.alias}));
     }
+    if (!lock) return persist_failure(lock.error());
     if (auto saved = forgiving::save_aliases(*registry); !saved) return persist_failure(saved.error());
     return CommandOutput{records::fill_placeholders(kRemoved, {command.alias})};
 }

@@ -34,13 +34,29 @@ AuthSourceError io_failure(const std::error_code& error) {
     return AuthSourceError::source_io(error);
 }
 
+// The file's lock, taken before the file is read; none where its folder
+// takes no new file, or the reason it couldn't be had.
+using Lock = std::expected<std::optional<fileio::FileLock>, std::error_code>;
+
+Lock lock_config(const ConfigPath& path) {
+    if (!path) return std::nullopt;
+    return fileio::lock_for_replace(*path);
+}
+
 // Replaces the file whole through a temporary file beside it, so that a
 // failed write leaves the old keys in place; the new file is the owner's
 // alone (mode 0600). A link at the path (a configuration kept elsewhere, as
 // dotfile managers do) stays a link: the file it points to is replaced.
-Loaded<void> save(const std::filesystem::path& path, const LinearctlConfig& config) {
+// Nothing is written without the lock (`lock`, taken before the file was
+// read), since another run's change might then be lost, nor over a file
+// the user may not write: its bytes and mode stay.
+Loaded<void> save(const std::filesystem::path& path, const Lock& lock, const LinearctlConfig& config) {
+    if (!lock) return std::unexpected(io_failure(lock.error()));
     const auto target = fileio::resolve_links(path);
     if (!target) return std::unexpected(io_failure(target.error()));
+    if (auto writable = fileio::check_writable(*target); !writable) {
+        return std::unexpected(io_failure(writable.error()));
+    }
     auto replaced = fileio::replace_file(*target, records::write_linearctl_config(config), kTemporaryPrefix,
                                          kTemporarySuffix);
     if (replaced) return {};
@@ -74,9 +90,11 @@ Loaded<std::optional<LinearctlConfig>> load_with_profile(const ConfigPath& path,
 }
 
 // Each change holds the file's lock from before it reads the file until it
-// has replaced it, so that a change that waits sees the one before it.
+// has replaced it, so that a change that waits sees the one before it. A
+// lock that can't be had fails the save, not the run: a run that changes
+// nothing ends as it would have.
 ConfigCommandResult delete_profile(const ConfigPath& path, const std::string& name) {
-    const auto lock = path ? fileio::lock_for_replace(*path) : std::nullopt;
+    const Lock lock = lock_config(path);
     auto loaded = load_with_profile(path, name);
     if (!loaded) return fail(loaded.error());
     if (!*loaded)
@@ -87,18 +105,18 @@ ConfigCommandResult delete_profile(const ConfigPath& path, const std::string& na
         config.defaultProfile.reset();
         if (!config.profiles.empty()) config.defaultProfile = config.profiles.begin()->first;
     }
-    if (auto saved = save(*path, config); !saved) return fail(saved.error());
+    if (auto saved = save(*path, lock, config); !saved) return fail(saved.error());
     return CommandOutput{"deleted profile: " + name + "\n"};
 }
 
 ConfigCommandResult set_default_profile(const ConfigPath& path, const std::string& name) {
-    const auto lock = path ? fileio::lock_for_replace(*path) : std::nullopt;
+    const Lock lock = lock_config(path);
     auto loaded = load_with_profile(path, name);
     if (!loaded) return fail(loaded.error());
     if (!*loaded) return fail(AuthSourceError::no_key_found());
     LinearctlConfig& config = **loaded;
     config.defaultProfile = name;
-    if (auto saved = save(*path, config); !saved) return fail(saved.error());
+    if (auto saved = save(*path, lock, config); !saved) return fail(saved.error());
     return CommandOutput{"default profile set to: " + name + "\n"};
 }
 
@@ -118,7 +136,7 @@ ConfigCommandResult cmd_init_at(const ConfigPath& path, const std::optional<std:
     if (auto made = fileio::create_directories(path->parent_path()); !made) {
         return fail(io_failure(made.error()));
     }
-    const auto lock = fileio::lock_for_replace(*path);
+    const Lock lock = lock_config(path);
     auto loaded = load_linearctl_config(*path);
     if (!loaded) return fail(loaded.error());
     LinearctlConfig config;
@@ -134,7 +152,7 @@ ConfigCommandResult cmd_init_at(const ConfigPath& path, const std::optional<std:
         config.currentKey = *api_key;
         said = "initialized default Linear API key\n";
     }
-    if (auto saved = save(*path, config); !saved) return fail(saved.error());
+    if (auto saved = save(*path, lock, config); !saved) return fail(saved.error());
     return CommandOutput{std::move(said)};
 }
 

@@ -300,17 +300,19 @@ std::expected<AliasRegistry, AliasIoError> load_aliases_for_update() {
     return path ? load_aliases_for_update_from(*path) : AliasRegistry{};
 }
 
-std::optional<fileio::FileLock> lock_aliases(bool make_folder) {
+AliasLock lock_aliases(bool make_folder) {
     const auto path = aliases_path();
     if (!path) return std::nullopt;
     return lock_aliases_at(*path, make_folder);
 }
 
-std::optional<fileio::FileLock> lock_aliases_at(std::string_view path, bool make_folder) {
+AliasLock lock_aliases_at(std::string_view path, bool make_folder) {
     const auto parent = fileio::parent_of(path);
     if (!parent) return std::nullopt;
     if (make_folder && !fileio::create_directories(*parent)) return std::nullopt;
-    return fileio::lock_for_replace(path);
+    auto lock = fileio::lock_for_replace(path);
+    if (lock) return std::move(*lock);
+    return std::unexpected(at_path(fileio::error_text(lock.error()), std::string(path) + ".lock"));
 }
 
 AliasIoError persist_error(int error_number) {

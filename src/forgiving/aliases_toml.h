@@ -47,9 +47,12 @@ std::expected<AliasRegistry, AliasIoError> load_aliases_for_update_from(std::str
 // lock is gone, so that an update that waits sees the changes of the one
 // before it. `make_folder` makes the registry's folder first, as saving
 // does, for an update that saves whatever it reads. None when there is no
-// path or no lock can be had (fileio::lock_for_replace).
-std::optional<fileio::FileLock> lock_aliases(bool make_folder);
-std::optional<fileio::FileLock> lock_aliases_at(std::string_view path, bool make_folder);
+// path, no folder or one that takes no new file (fileio::lock_for_replace):
+// saving then fails by itself. Any other failure is the error, naming the
+// lock file, and the registry must then not be saved.
+using AliasLock = std::expected<std::optional<fileio::FileLock>, AliasIoError>;
+AliasLock lock_aliases(bool make_folder);
+AliasLock lock_aliases_at(std::string_view path, bool make_folder);
 
 // Replaces the file at `aliases_path()` with the registry's text: a
 // temporary file beside it, written and synced, renamed over it, then the

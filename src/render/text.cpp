@@ -7,13 +7,22 @@
 
 namespace vl::render {
 
-void append_padded(std::string& out, std::string_view text, std::size_t width) {
-    const std::size_t from = out.size();
-    append_shown(out, text);
+namespace {
+
+// Spaces after what `out` got from `from` on, up to `width` characters.
+void pad_from(std::string& out, std::size_t from, std::size_t width) {
     // Only as far as the width: a longer text needs no padding.
     const std::string_view written = std::string_view(out).substr(from);
     const std::size_t chars = unitext::scalar_count(unitext::first_scalars(written, width));
     if (chars < width) out.append(width - chars, ' ');
+}
+
+}  // namespace
+
+void append_padded(std::string& out, std::string_view text, std::size_t width) {
+    const std::size_t from = out.size();
+    append_shown(out, text);
+    pad_from(out, from, width);
 }
 
 std::string named_rows(std::span<const NamedRow> rows) {
@@ -22,7 +31,9 @@ std::string named_rows(std::span<const NamedRow> rows) {
     std::string out;
     for (const NamedRow& row : rows) {
         out += "  ";
-        append_padded(out, row.name, width);
+        const std::size_t from = out.size();
+        out += row.name;
+        pad_from(out, from, width);
         out += "  ";
         out += row.rest;
         out += '\n';

@@ -25,7 +25,8 @@ struct NamedRow {
 // A line per row, in the order given: two spaces, the name padded to as
 // many characters as the longest name has bytes, two spaces and the rest.
 // Counting bytes gives a name of multi-byte characters more room than it
-// needs, never less.
+// needs, never less. Names and rests are the user's own (profile and alias
+// names, what an alias stands for) and are written as they are stored.
 std::string named_rows(std::span<const NamedRow> rows);
 
 // A text from outside as a terminal should get it: anyone in a workspace can

@@ -57,6 +57,10 @@ TEST(AliasListText, LinesUpTheArrowsAndSortsByBytes) {
     EXPECT_EQ(alias_list_text({{"éé", {"team", "list"}}, {"e", {}}}),
               "  e     -> \n"
               "  éé    -> team list\n");
+    // Names are the user's own: shown as stored, as add and remove print them.
+    EXPECT_EQ(alias_list_text({{"\x1b[1mx", {"issue"}}, {"b", {"team", "list"}}}),
+              "  \x1b[1mx  -> issue\n"
+              "  b      -> team list\n");
 }
 
 TEST_F(RegistryTest, ListReadsTheFileAndCreatesNothing) {

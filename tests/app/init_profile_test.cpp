@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "support/files.h"
@@ -154,6 +155,88 @@ TEST_F(ConfigTest, ALinkedFileIsUpdatedThroughItsLinkAndTheLinkStays) {
     EXPECT_EQ(std::distance(fs::directory_iterator(path_.parent_path()), fs::directory_iterator()), 1);
 }
 
+// Every command that writes, with what it prints when it may.
+struct Change {
+    std::function<ConfigCommandResult(const ConfigPath&)> run;
+    std::string said;
+};
+const Change kChanges[] = {
+    {[](const ConfigPath& path) { return cmd_init_at(path, std::nullopt, "K2"); },
+     "initialized default Linear API key\n"},
+    {[](const ConfigPath& path) { return cmd_init_at(path, "n", "N"); }, "initialized profile: n\n"},
+    {[](const ConfigPath& path) { return cmd_profile_at(path, cli::ProfileSetDefault{"b"}); },
+     "default profile set to: b\n"},
+    {[](const ConfigPath& path) { return cmd_profile_at(path, cli::ProfileDelete{"a"}); },
+     "deleted profile: a\n"},
+};
+constexpr const char* kTwoProfiles =
+    R"({"currentKey": "K", "profiles": {"a": {}, "b": {}}, "defaultProfile": "a"})";
+
+// A file whose owner took away the write bit is kept as it is, bytes and
+// mode, by every command that would replace it; root is held to that bit as
+// well. Given the bit back, the same commands save it.
+TEST_F(ConfigTest, AFileItsOwnerMayNotWriteIsRefusedAndKeptAsItIs) {
+    const auto denied = unavailable("io error reading auth source: Permission denied (os error 13)");
+    for (const Change& change : kChanges) {
+        SCOPED_TRACE(change.said);
+        write(kTwoProfiles);
+        fs::permissions(path_, fs::perms(0400));
+        EXPECT_EQ(change.run(path_), denied);
+        EXPECT_EQ(content(), kTwoProfiles);
+        EXPECT_EQ(mode(), 0400u);
+        fs::permissions(path_, fs::perms(0600));
+        EXPECT_EQ(change.run(path_), printed(change.said));
+        EXPECT_NE(content(), kTwoProfiles);
+        EXPECT_EQ(mode(), 0600u);
+    }
+    // Through a link, the file at its end is the one asked.
+    const fs::path real = home_ / "kept.json";
+    std::ofstream(real) << kTwoProfiles;
+    fs::permissions(real, fs::perms(0400));
+    fs::remove(path_);
+    fs::create_symlink(real, path_);
+    EXPECT_EQ(init("n", "N"), denied);
+    EXPECT_EQ(support::read_file(real), kTwoProfiles);
+    // A change that writes nothing is not refused.
+    EXPECT_EQ(profile(cli::ProfileDelete{"x"}), (CommandOutput{"", "error: profile not found: x\n", 1}));
+    EXPECT_EQ(profile(cli::ProfileList{}), printed("  a  [default]\n  b  \n"));
+}
+
+// Anything at the lock's name but a lock file (a folder, a link planted
+// there) refuses every change, and the file stays as it was; nothing is
+// made where a link points. A run that changes nothing ends as it would.
+TEST_F(ConfigTest, ALockNameTakenByAnythingButALockFileRefusesEveryChange) {
+    const fs::path lock_path = home_ / ".linearctl" / "config.json.lock";
+    const fs::path outside = home_ / "outside";
+    const struct {
+        std::function<void()> plant;
+        std::string error;
+    } plants[] = {
+        {[&] { fs::create_directory(lock_path); }, "Is a directory (os error 21)"},
+        {[&] { fs::create_symlink(outside, lock_path); }, "Too many levels of symbolic links (os error 40)"},
+    };
+    for (const auto& plant : plants) {
+        SCOPED_TRACE(plant.error);
+        write(kTwoProfiles);
+        plant.plant();
+        for (const Change& change : kChanges) {
+            EXPECT_EQ(change.run(path_), unavailable("io error reading auth source: " + plant.error));
+        }
+        EXPECT_EQ(content(), kTwoProfiles);
+        EXPECT_FALSE(fs::exists(outside));
+        EXPECT_EQ(profile(cli::ProfileDelete{"x"}), (CommandOutput{"", "error: profile not found: x\n", 1}));
+        EXPECT_EQ(profile(cli::ProfileList{}), printed("  a  [default]\n  b  \n"));
+        fs::remove(lock_path);
+    }
+    // Without a file, init makes none either.
+    fs::remove(path_);
+    fs::create_symlink(outside, lock_path);
+    EXPECT_EQ(init(std::nullopt, "K"),
+              unavailable("io error reading auth source: Too many levels of symbolic links (os error 40)"));
+    EXPECT_FALSE(fs::exists(path_));
+    EXPECT_FALSE(fs::exists(outside));
+}
+
 TEST_F(ConfigTest, ListShowsNamesInByteOrderPaddedWithTheDefaultMarked) {
     EXPECT_EQ(profile(cli::ProfileList{}), printed(kNoProfiles));
     EXPECT_EQ(cmd_profile_at(std::nullopt, cli::ProfileList{}), printed(kNoProfiles));
@@ -167,6 +250,10 @@ TEST_F(ConfigTest, ListShowsNamesInByteOrderPaddedWithTheDefaultMarked) {
     // the longest name's bytes, the padding counts characters.
     write(R"({"profiles": {"default": {}, "é": {}, "B": {}}})");
     EXPECT_EQ(profile(cli::ProfileList{}), printed("  B        \n  default  \n  é        \n"));
+    // The names are the user's own: shown as stored and padded by their own
+    // length, as init and delete print them.
+    write(R"({"profiles": {"\u001b[1mx": {}, "b": {}}, "defaultProfile": "b"})");
+    EXPECT_EQ(profile(cli::ProfileList{}), printed("  \x1b[1mx  \n  b      [default]\n"));
 }
 
 TEST_F(ConfigTest, DeleteRemovesTheProfileAndPassesTheDefaultOn) {

@@ -1,7 +1,10 @@
-// init and profile against the configuration file under a temporary HOME.
+// init and profile against the configuration file under a temporary HOME,
+// and the lock files beside it and beside the alias registry.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <set>
 
 #include "e2e/harness.h"
 #include "support/files.h"
@@ -122,6 +125,74 @@ TEST(Config, MembersOfTheOutsideToolSurviveARewrite) {
         sandbox.read(kConfig),
         "{\n  \"currentKey\": \"K\",\n  \"profiles\": {\n    \"w\": {\n      \"apiKey\": \"W\",\n"
         "      \"workspace\": \"acme\"\n    }\n  },\n  \"defaultProfile\": null,\n  \"telemetry\": false\n}");
+}
+
+// The owner made the file read-only: every command that would replace it
+// refuses, and the file keeps its bytes and its mode.
+TEST(Config, AFileItsOwnerMadeReadOnlyIsKeptAsItIs) {
+    Sandbox sandbox;
+    const std::string text = R"({"profiles": {"a": {"apiKey": "A"}, "b": {}}, "defaultProfile": "a"})";
+    const Outcome denied{
+        "", "error: backend unavailable: io error reading auth source: Permission denied (os error 13)\n", 6};
+    sandbox.write(kConfig, text, std::filesystem::perms(0400));
+    for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
+             {"init", "-a", "K"}, {"profile", "delete", "b"}, {"profile", "set-default", "b"}}) {
+        EXPECT_EQ(run(sandbox, {.words = words}), denied) << words[0] << " " << words[1];
+    }
+    EXPECT_EQ(sandbox.read(kConfig), text);
+    EXPECT_EQ(mode_of(sandbox.home() / kConfig), 0400u);
+
+    sandbox.write(kConfig, text, std::filesystem::perms(0600));
+    EXPECT_EQ(run(sandbox, {.words = {"profile", "set-default", "b"}}),
+              printed("default profile set to: b\n"));
+    EXPECT_THAT(sandbox.read(kConfig).value(), HasSubstr("\"defaultProfile\": \"b\""));
+    EXPECT_EQ(mode_of(sandbox.home() / kConfig), 0600u);
+}
+
+// A link planted where a lock file goes is never followed: nothing is made
+// where it points, the change fails as a failed save does, and the file is
+// as it was.
+TEST(Config, APlantedLockLinkMakesNoFileWhereItPoints) {
+    Sandbox sandbox;
+    const std::filesystem::path outside = sandbox.home() / "outside";
+    std::filesystem::create_directories(sandbox.home() / ".linearctl");
+    std::filesystem::create_directories(sandbox.home() / ".vorrel-linear");
+    std::filesystem::create_symlink(outside / "config", sandbox.home() / ".linearctl/config.json.lock");
+    std::filesystem::create_symlink(outside / "aliases", sandbox.home() / ".vorrel-linear/aliases.toml.lock");
+    std::filesystem::create_directory(outside);
+
+    EXPECT_EQ(
+        run(sandbox, {.words = {"init", "-a", "K"}}),
+        (Outcome{"",
+                 "error: backend unavailable: io error reading auth source: Too many levels of symbolic "
+                 "links (os error 40)\n",
+                 6}));
+    EXPECT_EQ(
+        run(sandbox, {.words = {"alias", "add", "g", "issue", "get"}}),
+        (Outcome{
+            "",
+            "error: failed to persist aliases: Too many levels of symbolic links (os error 40) at path \"" +
+                (sandbox.home() / ".vorrel-linear/aliases.toml.lock").string() + "\"\n",
+            1}));
+    EXPECT_EQ(support::names_in(outside), std::set<std::string>{});
+    EXPECT_EQ(support::names_in(sandbox.home() / ".linearctl"), std::set<std::string>{"config.json.lock"});
+    EXPECT_EQ(support::names_in(sandbox.home() / ".vorrel-linear"),
+              std::set<std::string>{"aliases.toml.lock"});
+}
+
+// Profile and alias names are the user's own: listed as stored, as the
+// commands that make and remove them print them.
+TEST(Config, LocalNamesAreListedAsStored) {
+    Sandbox sandbox;
+    const std::string name = "\x1b[1mw";
+    EXPECT_EQ(run(sandbox, {.words = {"init", "-p", name, "-a", "K"}}),
+              printed("initialized profile: " + name + "\n"));
+    EXPECT_EQ(run(sandbox, {.words = {"init", "-p", "b", "-a", "K"}}), printed("initialized profile: b\n"));
+    EXPECT_EQ(run(sandbox, {.words = {"profile", "list"}}),
+              printed("  " + name + "  [default]\n  b      \n"));
+    EXPECT_EQ(run(sandbox, {.words = {"alias", "add", name, "issue", "get"}}),
+              printed("alias added: " + name + " -> issue get\n"));
+    EXPECT_EQ(run(sandbox, {.words = {"alias", "list"}}), printed("  " + name + "  -> issue get\n"));
 }
 
 }  // namespace

@@ -141,6 +141,19 @@ TEST_F(TerminalEscapes, MessagesQuotingTheServerShowItsControlCharactersAsEscape
     server_.script("Doctor", {.body = errors});
     EXPECT_EQ(on_terminal({"doctor", "run"}),
               (Outcome{"[FAIL] graphql_auth: Linear GraphQL viewer query failed: " + shown + "\n", "", 1}));
+
+    // A reason phrase of the server's own is shown the same way.
+    const std::string status_shown =
+        "GraphQL HTTP error: HTTP status server error (502 Bad\\u{1b}[2J\\u{7f}"
+        "\\u{9b}Gateway) for url (" +
+        server_.url() + ")";
+    const testing::ScriptedReply bad_gateway{.status = 502, .reason = "Bad\x1b[2J\x7f\xC2\x9BGateway"};
+    server_.script("ListIssues", bad_gateway);
+    EXPECT_EQ(on_terminal({"issue", "list"}), (Outcome{"error: " + status_shown + "\n", "", 6}));
+    server_.script("Doctor", bad_gateway);
+    EXPECT_EQ(
+        on_terminal({"doctor", "run"}),
+        (Outcome{"[FAIL] graphql_auth: Linear GraphQL viewer query failed: " + status_shown + "\n", "", 1}));
 }
 
 TEST_F(TerminalEscapes, JsonOnATerminalKeepsItsOwnEscapes) {

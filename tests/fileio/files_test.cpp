@@ -289,6 +289,44 @@ TEST(ErrorText, OperatingSystemErrorsCarryTheirNumberAndOthersTheirText) {
     EXPECT_EQ(error_text(TextError::NotUtf8), "stream did not contain valid UTF-8");
 }
 
+// The owner, root included, is held to the owner's write bit; anyone else
+// gets the system's answer, which lets root write another user's file.
+TEST_F(FilesTest, AFileIsWritableAsItsBitsSayForItsOwner) {
+    write(dir_ / "plain", "");
+    const auto with_mode = [](const fs::path& path, unsigned mode) {
+        write(path, "x");
+        fs::permissions(path, fs::perms(mode));
+    };
+    const struct {
+        std::string what;
+        std::function<void(const fs::path&)> make;
+        int error_number;  // 0: writable
+    } cases[] = {
+        {"the owner's own", [&](const fs::path& p) { with_mode(p, 0600); }, 0},
+        {"only writable", [&](const fs::path& p) { with_mode(p, 0200); }, 0},
+        {"read-only to its owner", [&](const fs::path& p) { with_mode(p, 0400); }, EACCES},
+        {"writable by the others only", [&](const fs::path& p) { with_mode(p, 0466); }, EACCES},
+        {"read-only, but someone else's",
+         [&](const fs::path& p) {
+             with_mode(p, 0444);
+             // Only root can give a file away; anyone else keeps it, read-only.
+             if (::geteuid() == 0) {
+                 ASSERT_EQ(::chown(p.c_str(), 1, static_cast<gid_t>(-1)), 0);
+             }
+         },
+         ::geteuid() == 0 ? 0 : EACCES},
+        {"not there", [](const fs::path&) {}, 0},
+    };
+    for (const auto& c : cases) {
+        const fs::path path = dir_ / "file";
+        c.make(path);
+        const auto writable = check_writable(path);
+        EXPECT_EQ(writable ? 0 : writable.error().value(), c.error_number) << c.what;
+        fs::remove(path);
+    }
+    EXPECT_EQ(check_writable(dir_ / "plain" / "under").error(), os_error(ENOTDIR));
+}
+
 TEST_F(FilesTest, LinksResolveToTheFileAtTheirEnd) {
     write(dir_ / "real", "x");
     fs::create_directories(dir_ / "sub");

@@ -2,7 +2,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <functional>
 #include <random>
 
 #include "forgiving/alias_test_support.h"
@@ -315,24 +317,54 @@ TEST_F(RegistryTest, ASymlinkIsFollowedWhenReadingAndReplacedWhenSaving) {
     EXPECT_EQ(read_file(target), "g = [\"issue\", \"get\"]\n");
 }
 
+// Neither a lock nor an error: there is nothing to guard, and a save fails
+// by itself.
+bool goes_on_unlocked(const AliasLock& lock) {
+    return lock && !*lock;
+}
+
 // An update that would only take something out makes no folder for its
 // lock; one that adds makes the folder saving would make.
 TEST_F(RegistryTest, TheLockLivesBesideTheRegistryAndMakesItsFolderOnlyWhenAsked) {
     const fs::path nested = dir_ / "sub" / "aliases.toml";
     point_at(nested);
-    EXPECT_FALSE(lock_aliases(/*make_folder=*/false));
+    EXPECT_TRUE(goes_on_unlocked(lock_aliases(/*make_folder=*/false)));
     EXPECT_EQ(names_in(dir_), std::set<std::string>{});
     {
         const auto lock = lock_aliases(/*make_folder=*/true);
-        ASSERT_TRUE(lock);
+        ASSERT_TRUE(lock && *lock);
         EXPECT_EQ(names_in(dir_ / "sub"), std::set<std::string>{"aliases.toml.lock"});
     }
     EXPECT_EQ(names_in(dir_ / "sub"), std::set<std::string>{});
 
     unset_path();
-    EXPECT_FALSE(lock_aliases(/*make_folder=*/true));
+    EXPECT_TRUE(goes_on_unlocked(lock_aliases(/*make_folder=*/true)));
     point_at("/");
-    EXPECT_FALSE(lock_aliases(/*make_folder=*/true));
+    EXPECT_TRUE(goes_on_unlocked(lock_aliases(/*make_folder=*/true)));
+}
+
+// Anything at the lock's name that is no lock file of the registry's own is
+// an error that names it, and nothing is made where a link there points.
+TEST_F(RegistryTest, ALockNameTakenByAnythingButALockFileIsAnError) {
+    const fs::path lock_path = dir_ / "aliases.toml.lock";
+    const fs::path outside = dir_ / "outside" / "planted";
+    fs::create_directories(outside.parent_path());
+    const struct {
+        std::function<void()> plant;
+        std::string error;
+    } cases[] = {
+        {[&] { fs::create_directory(lock_path); }, "Is a directory (os error 21)"},
+        {[&] { fs::create_symlink(outside, lock_path); }, "Too many levels of symbolic links (os error 40)"},
+        {[&] { ASSERT_EQ(::mkfifo(lock_path.c_str(), 0600), 0); }, "lock file is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        c.plant();
+        const AliasLock lock = lock_aliases(/*make_folder=*/true);
+        ASSERT_FALSE(lock) << c.error;
+        EXPECT_EQ(lock.error().message, c.error + " at path \"" + lock_path.string() + "\"");
+        EXPECT_FALSE(fs::exists(outside)) << c.error;
+        fs::remove(lock_path);
+    }
 }
 
 TEST_F(RegistryTest, SaveFailuresSayWhyAndLeaveNothingBehind) {

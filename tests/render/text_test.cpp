@@ -32,6 +32,9 @@ TEST(NamedRows, NamesTakeAColumnAsWideAsTheLongestNameHasBytes) {
     // Two characters of two bytes each: a column four characters wide.
     const NamedRow wide[] = {{"\u00e9\u00e9", "x"}, {"e", "y"}};
     EXPECT_EQ(named_rows(wide), "  \u00e9\u00e9    x\n  e     y\n");
+    // The user's own names, written as stored and padded by their own length.
+    const NamedRow controls[] = {{"\x1b[1m", "a\x07"}, {"b", ""}};
+    EXPECT_EQ(named_rows(controls), "  \x1b[1m  a\x07\n  b     \n");
 }
 
 }  // namespace

@@ -138,24 +138,15 @@ bool usable_as_header_value(std::string_view text) {
 }
 
 // The server's own phrase, when it sent one that differs from the standard
-// one; a control character in it is shown as \xNN rather than written to
-// the terminal.
+// one. It stays as the server sent it: like every text from outside, the
+// error line shows its control characters as escapes (records::outcome_of).
 std::string status_words(const HttpAnswer& answer) {
     const std::optional<std::string_view> standard = standard_reason(answer.status);
     std::string words = std::to_string(answer.status) + ' ';
     if (answer.reason.empty() || answer.reason == standard) {
         words += standard.value_or("<unknown status code>");
-        return words;
-    }
-    for (const char c : answer.reason) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            std::array<char, 5> escaped{};
-            std::snprintf(escaped.data(), escaped.size(), "\\x%02x", byte);
-            words += escaped.data();
-        } else {
-            words += c;
-        }
+    } else {
+        words += answer.reason;
     }
     return words;
 }
