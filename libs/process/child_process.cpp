@@ -97,11 +97,14 @@ ssize_t read_into(int fd, std::string& into) {
     constexpr std::size_t kLeastRoom = 65536;
     const std::size_t had = into.size();
     ssize_t n = 0;
+    int error = 0;
     into.resize_and_overwrite(had + std::max(kLeastRoom, into.capacity() - had),
                               [&](char* p, std::size_t size) {
                                   n = ::read(fd, p + had, size - had);
+                                  if (n < 0) error = errno;
                                   return had + static_cast<std::size_t>(std::max<ssize_t>(n, 0));
                               });
+    if (n < 0) errno = error;
     return n;
 }
 
@@ -246,7 +249,7 @@ std::expected<Outcome, SpawnError> run(const Command& command, OutputChannel out
     folder.reset();
 
     Outcome outcome;
-    Drained drained = drain(output.own, err_pipe.read, outcome.out, outcome.err, deadline);
+    const Drained drained = drain(output.own, err_pipe.read, outcome.out, outcome.err, deadline);
     if (drained.timed_out || (!drained.error && !ends_by(pid, deadline))) {
         ::kill(-pid, SIGKILL);
         outcome.timed_out = true;
