@@ -73,6 +73,35 @@ void BM_NlohmannParse(benchmark::State& state) {
     set_counters(state, text);
 }
 
+// The texts a string scan meets: plain ASCII, accented words (a character
+// to check every few bytes) and escapes.
+enum StringKind { kPlain, kAccented, kEscaped };
+
+std::string string_body(StringKind kind, std::size_t size) {
+    const std::string_view unit = kind == kPlain      ? "Crash when the widget opens "
+                                  : kind == kAccented ? "caf\xC3\xA9 cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"
+                                                        "e "
+                                                      : R"(line\n\"quoted\"\ttab )";
+    std::string body;
+    while (body.size() < size) body += unit;
+    return body;
+}
+
+// One string of the given kind and byte count (the second argument) read as
+// a JSON value: the reader's string scan and its UTF-8 check alone.
+void BM_ReadString(benchmark::State& state) {
+    const std::string text =
+        "\"" +
+        string_body(static_cast<StringKind>(state.range(0)), static_cast<std::size_t>(state.range(1))) + "\"";
+    for (auto _ : state) {
+        auto value = strictjson::parse_json(text);
+        if (!value) state.SkipWithError("parse_json failed");
+        benchmark::DoNotOptimize(value);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ReadString)->ArgsProduct({{kPlain, kAccented, kEscaped}, {40, 65536}});
+
 BENCHMARK(BM_ParseJson)->Arg(100)->Arg(10000);
 BENCHMARK(BM_NlohmannParse)->Arg(100)->Arg(10000);
 BENCHMARK(BM_ParseIssueList)->Arg(100)->Arg(10000);

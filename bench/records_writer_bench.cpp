@@ -52,6 +52,27 @@ nlohmann::json as_value(const std::vector<Issue>& list) {
     return array;
 }
 
+// One text written as a JSON string, by kind (plain ASCII, accented words,
+// text with controls and quotes to escape) and byte count: the writer's
+// scan for what needs attention and its copying of the runs between.
+void BM_AppendJsonString(benchmark::State& state) {
+    const std::string_view unit = state.range(0) == 0   ? "Crash when the widget opens "
+                                  : state.range(0) == 1 ? "caf\xC3\xA9 cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"
+                                                          "e "
+                                                        : "line\n\"quoted\"\ttab ";
+    std::string text;
+    while (text.size() < static_cast<std::size_t>(state.range(1))) text += unit;
+    text.resize(static_cast<std::size_t>(state.range(1)));
+    std::string out;
+    for (auto _ : state) {
+        out.clear();
+        append_json_string(out, text);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_AppendJsonString)->ArgsProduct({{0, 1, 2}, {12, 40, 65536}});
+
 void BM_IssueListCompact(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(list_to_compact_json(issues()));
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(issues().size()));

@@ -11,6 +11,9 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <new>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "fileio/descriptor_io.h"
@@ -87,12 +90,29 @@ struct Drained {
     bool timed_out = false;
 };
 
+// Reads what the pipe holds straight into the end of `into`, with room for
+// at least a pipe's worth: the bytes are not copied on their way from the
+// pipe to the reader of the output, and the buffer grows geometrically.
+ssize_t read_into(int fd, std::string& into) {
+    constexpr std::size_t kLeastRoom = 65536;
+    const std::size_t had = into.size();
+    ssize_t n = 0;
+    int error = 0;
+    into.resize_and_overwrite(had + std::max(kLeastRoom, into.capacity() - had),
+                              [&](char* p, std::size_t size) {
+                                  n = ::read(fd, p + had, size - had);
+                                  if (n < 0) error = errno;
+                                  return had + static_cast<std::size_t>(std::max<ssize_t>(n, 0));
+                              });
+    if (n < 0) errno = error;
+    return n;
+}
+
 // Reads both pipes until both are closed, whichever the child fills first,
 // or until the deadline passes. EIO ends a stream too: a terminal says so
 // once the last process writing to it has gone.
 Drained drain(UniqueFd& out_fd, UniqueFd& err_fd, std::string& out, std::string& err,
               const std::optional<Clock::time_point>& deadline) {
-    std::array<char, 65536> buffer;
     std::array<std::pair<UniqueFd*, std::string*>, 2> streams = {{{&out_fd, &out}, {&err_fd, &err}}};
     while (out_fd.get() >= 0 || err_fd.get() >= 0) {
         std::array<pollfd, 2> polled{};
@@ -105,12 +125,19 @@ Drained drain(UniqueFd& out_fd, UniqueFd& err_fd, std::string& out, std::string&
         if (ready == 0) return {{}, true};
         for (std::size_t i = 0; i < streams.size(); ++i) {
             if (polled[i].fd < 0 || polled[i].revents == 0) continue;
-            const ssize_t n = ::read(polled[i].fd, buffer.data(), buffer.size());
-            if (n > 0) {
-                streams[i].second->append(buffer.data(), static_cast<std::size_t>(n));
-            } else if (n == 0 || (n < 0 && errno == EIO)) {
+            ssize_t n = 0;
+            try {
+                n = read_into(polled[i].fd, *streams[i].second);
+            } catch (const std::bad_alloc&) {
+                // Output that cannot be held is a failure like a read that
+                // fails, not the end of this process.
+                return {std::make_error_code(std::errc::not_enough_memory), false};
+            } catch (const std::length_error&) {
+                return {std::make_error_code(std::errc::not_enough_memory), false};
+            }
+            if (n == 0 || (n < 0 && errno == EIO)) {
                 streams[i].first->reset();
-            } else if (errno != EINTR && errno != EAGAIN) {
+            } else if (n < 0 && errno != EINTR && errno != EAGAIN) {
                 return {last_error(), false};
             }
         }
@@ -226,10 +253,16 @@ std::expected<Outcome, SpawnError> run(const Command& command, OutputChannel out
     if (drained.timed_out || (!drained.error && !ends_by(pid, deadline))) {
         ::kill(-pid, SIGKILL);
         outcome.timed_out = true;
+    } else if (drained.error) {
+        // Its output can no longer be taken: the child would only go on
+        // working for nothing, or wait forever on a full pipe.
+        ::kill(command.timeout ? -pid : pid, SIGKILL);
     }
-    // Reap the child even when reading failed, so that no zombie is left.
+    // Reap the child even when reading failed, so that no zombie is left;
+    // what it wrote is let go first, as it may be all there is of memory.
     output.own.reset();
     err_pipe.read.reset();
+    if (drained.error) outcome = Outcome{};
     const auto status = reap(pid);
     if (drained.error) return std::unexpected(failure(drained.error));
     if (!status) return std::unexpected(failure(status.error()));

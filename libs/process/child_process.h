@@ -73,7 +73,9 @@ struct SpawnError {
 // Starts the command with SIGPIPE at its default action even though this
 // process ignores it, and no signal blocked. Both output pipes are drained
 // in one poll loop, so neither can fill up and stall the child while the
-// other is read; then the child is reaped.
+// other is read; then the child is reaped. When its output cannot be read
+// or held (ENOMEM: memory ran out), the child is killed, and its group with
+// it when it has one, then reaped; the failure is the error.
 std::expected<Outcome, SpawnError> run(const Command& command);
 
 // A channel of the caller's own for the child's standard output, in place

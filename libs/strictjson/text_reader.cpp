@@ -10,6 +10,8 @@
 #include "strictjson/escapes.h"
 #include "strictjson/fill.h"
 #include "strictjson/found.h"
+#include "unitext/ascii.h"
+#include "unitext/byte_scan.h"
 #include "unitext/code_points.h"
 
 namespace strictjson {
@@ -50,13 +52,11 @@ constexpr bool is_digit(int c) {
 }
 
 // Bytes at which a string scan stops: the closing quote, a backslash, a
-// control byte.
-constexpr std::array<bool, 256> kStringStop = [] {
-    std::array<bool, 256> stop{};
-    for (int c = 0; c < 0x20; ++c) stop[c] = true;
-    stop['"'] = stop['\\'] = true;
-    return stop;
-}();
+// control byte; a decoded string stops at the first byte of every non-ASCII
+// character too, to check it where it lies.
+constexpr unitext::StopBytes kSkippedStringStops{.controls = true, .exact = {'"', '\\'}, .exact_count = 2};
+constexpr unitext::StopBytes kStringStops{
+    .controls = true, .non_ascii = true, .exact = {'"', '\\'}, .exact_count = 2};
 
 // What each one-letter escape stands for; 0 where the letter is none.
 constexpr std::array<char, 256> kEscapes = [] {
@@ -363,10 +363,20 @@ class Reader {
         return at_here(kInvalidEscape);
     }
 
-    void scan_plain(bool& high) {
-        while (p_ != end_ && !kStringStop[static_cast<unsigned char>(*p_)]) {
-            high |= static_cast<unsigned char>(*p_) >= 0x80;
-            ++p_;
+    // Moves past the plain bytes of a string and the well-formed characters
+    // among them, up to the closing quote, a backslash, a control byte or the
+    // end of the text; an ill-formed sequence is passed over and noted.
+    // Checking the raw runs between escapes is checking the decoded string:
+    // an escape always decodes to whole characters, and a character never
+    // goes on into the ASCII byte that ends a run.
+    void scan_plain(bool& ill_formed) {
+        for (;;) {
+            p_ = unitext::find_stop<kStringStops>(p_, end_);
+            if (p_ == end_ || unitext::is_ascii(*p_)) return;
+            std::size_t i = 0;
+            ill_formed |=
+                unitext::next_code_point({p_, static_cast<std::size_t>(end_ - p_)}, i) == unitext::kIllFormed;
+            p_ += i;
         }
     }
 
@@ -375,15 +385,15 @@ class Reader {
     std::expected<std::string_view, Fail> string(std::string& scratch) {
         const char* segment = p_;
         bool copied = false;
-        bool high = false;
+        bool ill_formed = false;
         for (;;) {
-            scan_plain(high);
+            scan_plain(ill_formed);
             if (p_ == end_) return at_here(kEofString);
             if (*p_ == '"') {
                 std::string_view text(segment, static_cast<std::size_t>(p_ - segment));
                 if (copied) text = scratch.append(text);
                 ++p_;
-                if (high && !unitext::is_well_formed(text)) return at_here(kInvalidUnicode);
+                if (ill_formed) return at_here(kInvalidUnicode);
                 return text;
             }
             if (*p_ == '\\') {
@@ -402,9 +412,8 @@ class Reader {
 
     // A string after its opening quote, checked for syntax only.
     Status skip_string() {
-        bool high = false;
         for (;;) {
-            scan_plain(high);
+            p_ = unitext::find_stop<kSkippedStringStops>(p_, end_);
             if (p_ == end_) return at_here(kEofString);
             if (*p_ == '"') {
                 ++p_;

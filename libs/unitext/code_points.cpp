@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "unitext/ascii.h"
+#include "unitext/byte_scan.h"
 
 namespace unitext {
 
@@ -61,17 +62,18 @@ CodePoint next_code_point(std::string_view text, std::size_t& i) {
     return c;
 }
 
-bool is_well_formed(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        // Most text is ASCII: a byte at a time without decoding.
-        if (is_ascii(text[i])) {
-            ++i;
-            continue;
-        }
-        if (next_code_point(text, i) == kIllFormed) return false;
+std::size_t first_ill_formed(std::string_view text, std::size_t from) {
+    // Most text is ASCII: its runs are passed over whole, without decoding.
+    for (std::size_t i = find_stop<kNonAscii>(text, from); i < text.size();
+         i = find_stop<kNonAscii>(text, i)) {
+        const std::size_t start = i;
+        if (next_code_point(text, i) == kIllFormed) return start;
     }
-    return true;
+    return text.size();
+}
+
+bool is_well_formed(std::string_view text) {
+    return first_ill_formed(text, 0) == text.size();
 }
 
 namespace {

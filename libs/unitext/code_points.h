@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "unitext/byte_scan.h"
 #include "unitext/properties.h"
 
 namespace unitext {
@@ -53,6 +54,14 @@ std::string_view first_scalars(std::string_view text, std::size_t n);
 
 // Appends the UTF-8 form of `c`, a code point of 0..0x10FFFF.
 void append_code_point(std::string& out, CodePoint c);
+
+// Every byte from 0x80 up: the bytes of the characters beyond ASCII.
+inline constexpr StopBytes kNonAscii{.non_ascii = true};
+
+// Where the first ill-formed sequence at or after `from` starts, as
+// next_code_point steps through the text from there; text.size() when
+// there is none.
+std::size_t first_ill_formed(std::string_view text, std::size_t from);
 
 // Whether `text` is well-formed UTF-8 throughout: next_code_point never
 // gives kIllFormed on it.

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdint>
 
-#include "unitext/ascii.h"
+#include "unitext/byte_scan.h"
 #include "unitext/code_points.h"
 #include "unitext/properties.h"
 
@@ -24,24 +24,39 @@ bool control_starts_at(std::string_view text, std::size_t i) {
     return next >= 0x80 && next <= 0x9F;
 }
 
+// The bytes at which a control to escape may start: the C0 controls, DEL,
+// and C2, the lead byte of the C1 controls.
+constexpr StopBytes kMaybeControl{.controls = true, .exact = {'\x7F', '\xC2'}, .exact_count = 2};
+
 }  // namespace
 
 std::string to_valid_utf8(std::string_view text) {
     std::string valid;
     valid.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        // Runs of ASCII are copied whole; only the rest needs decoding.
-        std::size_t run = i;
-        while (run < text.size() && is_ascii(text[run])) ++run;
-        valid.append(text.substr(i, run - i));
-        if (run == text.size()) break;
-        i = run;
-        const std::size_t start = i;
-        const bool well_formed = next_code_point(text, i) != kIllFormed;
-        valid.append(well_formed ? text.substr(start, i - start) : kReplacementUtf8);
-    }
+    append_valid_utf8(valid, text);
     return valid;
+}
+
+void append_valid_utf8(std::string& out, std::string_view text) {
+    std::size_t from = 0;  // start of the well-formed run still to be copied
+    for (std::size_t bad = first_ill_formed(text, 0); bad < text.size(); bad = first_ill_formed(text, from)) {
+        out.append(text.substr(from, bad - from));
+        out.append(kReplacementUtf8);
+        from = bad;
+        next_code_point(text, from);
+    }
+    out.append(text.substr(from));
+}
+
+void make_valid_utf8(std::string& text) {
+    // Checked where it lies; only text that needs a replacement is copied.
+    const std::size_t bad = first_ill_formed(text, 0);
+    if (bad == text.size()) return;
+    std::string valid;
+    valid.reserve(text.size() + 2 * kReplacementUtf8.size());
+    valid.append(text, 0, bad);
+    append_valid_utf8(valid, std::string_view(text).substr(bad));
+    text = std::move(valid);
 }
 
 std::string_view trim_white_space(std::string_view text) {
@@ -74,7 +89,8 @@ void append_code_point_escape(std::string& out, CodePoint c) {
 
 void append_escaped_controls(std::string& out, std::string_view text) {
     std::size_t plain_from = 0;  // start of the run still to be copied as it is
-    for (std::size_t i = 0; i < text.size();) {
+    for (std::size_t i = find_stop<kMaybeControl>(text, 0); i < text.size();
+         i = find_stop<kMaybeControl>(text, i)) {
         if (!control_starts_at(text, i)) {
             ++i;
             continue;

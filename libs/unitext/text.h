@@ -15,6 +15,13 @@ namespace unitext {
 // back unchanged.
 std::string to_valid_utf8(std::string_view text);
 
+// Appends `text` to `out` as to_valid_utf8 gives it.
+void append_valid_utf8(std::string& out, std::string_view text);
+
+// Makes `text` what to_valid_utf8 gives for it, in place: well-formed text
+// is checked where it lies and neither copied nor moved.
+void make_valid_utf8(std::string& text);
+
 // `text` without the White_Space characters at either end. Ill-formed
 // sequences are not white space and stay.
 std::string_view trim_white_space(std::string_view text);

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "strictjson/escapes.h"
+#include "unitext/byte_scan.h"
 #include "unitext/code_points.h"
 
 namespace vl::records {
@@ -22,6 +24,18 @@ constexpr std::array<char, 32> kShortEscape = [] {
     return letters;
 }();
 
+// Bytes a JSON string cannot hold as they are (the quote, the backslash,
+// the controls), and the first byte of each non-ASCII character, which must
+// be well-formed to be written as it is.
+constexpr unitext::StopBytes kAttention{
+    .controls = true, .non_ascii = true, .exact = {'"', '\\'}, .exact_count = 2};
+
+// A comma, a line break and the indent of the pretty layout up to 40
+// levels deep, cut to what each place needs.
+constexpr std::string_view kBreak =
+    ",\n                                                                                ";
+static_assert(kBreak.size() == 2 + 80);
+
 template <class T>
 void append_number(std::string& out, T value) {
     std::array<char, 24> buf;
@@ -32,16 +46,23 @@ void append_number(std::string& out, T value) {
 }  // namespace
 
 void append_json_string(std::string& out, std::string_view text) {
+    std::size_t pos = unitext::find_stop<kAttention>(text, 0);
+    if (pos == text.size()) {
+        // Nearly every text: nothing to escape, so the quotes and the text
+        // go in with one growth of the buffer.
+        const std::size_t had = out.size();
+        out.resize_and_overwrite(had + text.size() + 2, [&](char* p, std::size_t) {
+            p[had] = '"';
+            std::memcpy(p + had + 1, text.data(), text.size());
+            p[had + 1 + text.size()] = '"';
+            return had + text.size() + 2;
+        });
+        return;
+    }
     out.push_back('"');
-    std::size_t pos = 0;
     std::size_t plain_from = 0;  // start of the run that needs no attention
-    auto flush = [&] { out.append(text.substr(plain_from, pos - plain_from)); };
-    while (pos < text.size()) {
+    for (; pos < text.size(); pos = unitext::find_stop<kAttention>(text, pos)) {
         const auto c = static_cast<unsigned char>(text[pos]);
-        if (c >= 0x20 && c != '"' && c != '\\' && c < 0x80) {
-            ++pos;
-            continue;
-        }
         if (c >= 0x80) {
             const std::size_t start = pos;
             if (unitext::next_code_point(text, pos) != unitext::kIllFormed) continue;
@@ -50,7 +71,7 @@ void append_json_string(std::string& out, std::string_view text) {
             plain_from = pos;
             continue;
         }
-        flush();
+        out.append(text.substr(plain_from, pos - plain_from));
         out.push_back('\\');
         if (c == '"' || c == '\\') {
             out.push_back(static_cast<char>(c));
@@ -63,14 +84,26 @@ void append_json_string(std::string& out, std::string_view text) {
         }
         plain_from = ++pos;
     }
-    flush();
+    out.append(text.substr(plain_from));
     out.push_back('"');
 }
 
 template <Layout L>
-void JsonWriter<L>::new_line() {
-    out_.push_back('\n');
-    out_.append(2 * has_member_.size(), ' ');
+void JsonWriter<L>::separate(bool comma) {
+    const std::size_t from = comma ? 0 : 1;
+    if constexpr (L == Layout::kPretty) {
+        // A comma, the line break and the indent in one piece where the
+        // depth allows, as it does in all but the deepest generic values.
+        const std::size_t indent = 2 * has_member_.size();
+        if (indent <= kBreak.size() - 2) {
+            out_.append(kBreak.data() + from, 2 - from + indent);
+            return;
+        }
+        out_.append(kBreak.data() + from, 2 - from);
+        out_.append(indent, ' ');
+    } else if (comma) {
+        out_.push_back(',');
+    }
 }
 
 template <Layout L>
@@ -80,16 +113,14 @@ void JsonWriter<L>::before_value() {
         return;
     }
     if (has_member_.empty()) return;  // the top-level value
-    if (has_member_.back()) out_.push_back(',');
-    has_member_.back() = true;
-    if constexpr (L == Layout::kPretty) new_line();
+    begin_member();
 }
 
 template <Layout L>
 void JsonWriter<L>::begin_member() {
-    if (has_member_.back()) out_.push_back(',');
+    const bool comma = has_member_.back();
     has_member_.back() = true;
-    if constexpr (L == Layout::kPretty) new_line();
+    separate(comma);
 }
 
 template <Layout L>
@@ -116,9 +147,7 @@ template <Layout L>
 void JsonWriter<L>::close(char bracket) {
     const bool had_member = has_member_.back();
     has_member_.pop_back();
-    if constexpr (L == Layout::kPretty) {
-        if (had_member) new_line();
-    }
+    if (L == Layout::kPretty && had_member) separate(false);
     out_.push_back(bracket);
 }
 

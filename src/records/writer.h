@@ -55,10 +55,14 @@ class JsonWriter {
     void before_value();
     void begin_member();
     void end_key();
-    void new_line();
+    // Before a member or element, or a closing bracket: the comma when
+    // asked, and in the pretty layout a line break and the current indent.
+    void separate(bool comma);
 
     std::string out_;
-    std::vector<bool> has_member_;
+    // Per open container, whether it has a member yet (bytes, which are
+    // cheaper to read and set than the bits of a vector<bool>).
+    std::vector<std::uint8_t> has_member_;
     bool after_key_ = false;
 };
 

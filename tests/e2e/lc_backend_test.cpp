@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 
@@ -114,6 +115,39 @@ TEST_F(LcBackend, AMebibyteOnEachPipeFinishes) {
                      {.out = std::string(1024, 'o'), .err = std::string(1024, 'e'), .repeat = 1024});
     EXPECT_EQ(run_words({"doctor", "run"}),
               (Outcome{"[PASS] lc doctor: " + std::string(1 << 20, 'o') + "\n", "", 0}));
+}
+
+TEST_F(LcBackend, OutputThatNeverEndsRunsOutOfMemoryAsAnIoErrorAndLcIsStopped) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP()
+        << "AddressSanitizer maps terabytes of shadow memory at start-up, so no program built with it "
+           "starts under an address-space limit; the Release build runs this case";
+#endif
+    // lc writes without end, on one stream or the other, after noting its
+    // process id where the test can find it.
+    const struct {
+        const char* stream;
+        const char* script;
+        Words words;
+    } runs[] = {
+        {"standard output", "printf '{\"nodes\": [\"'\nexec cat /dev/zero\n", {"issue", "list"}},
+        {"standard error", "exec cat /dev/zero >&2\n", {"team", "list"}},
+    };
+    for (const auto& lc : runs) {
+        // A script of its own, not written through the link to the fake.
+        fs::remove(sandbox_.bin() / "lc");
+        sandbox_.install_tool("lc", std::string("#!/bin/sh\necho $$ > \"$HOME/lc.pid\"\n") + lc.script);
+        const Outcome outcome = run(
+            sandbox_,
+            {.words = lc.words, .env = {{"VORREL_LINEAR_BACKEND", "lc"}}, .address_space_kib = 512 << 10});
+        EXPECT_EQ(outcome, (Outcome{"", "error: io error: Cannot allocate memory (os error 12)\n", 1}))
+            << lc.stream;
+        const auto pid = sandbox_.read("lc.pid");
+        ASSERT_TRUE(pid.has_value()) << lc.stream;
+        // Killed and reaped by the program: not even a zombie is left.
+        EXPECT_EQ(::kill(std::stoi(*pid), 0), -1) << lc.stream;
+        EXPECT_EQ(errno, ESRCH) << lc.stream;
+    }
 }
 
 TEST_F(LcBackend, DoctorShowsLcsOwnVerdict) {

@@ -194,6 +194,52 @@ TEST(RecordWriter, ReplacesInvalidUtf8InsteadOfPassingItOn) {
     }
 }
 
+// Strings are scanned sixteen and eight bytes at a time and copied in runs:
+// each piece that needs attention, at every offset around those blocks,
+// is written as it is on its own, and a string goes onto the end of what
+// the buffer already holds.
+TEST(RecordWriter, EscapesAlikeWhereverThePiecesLie) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    const struct {
+        std::string text;
+        std::string written;  // between the quotes
+    } pieces[] = {
+        {"\t", R"(\t)"},
+        {"\"", R"(\")"},
+        {"\\", R"(\\)"},
+        {"\x01", R"(\u0001)"},
+        {"\x1F", R"(\u001f)"},
+        {"\x7F", "\x7F"},
+        {"/", "/"},
+        {"\xC3\xA9", "\xC3\xA9"},
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+        {"\xC3", fffd},
+        {"\xE2\x82", fffd},
+        {"\xC3\n", fffd + R"(\n)"},
+        {"\xED\xA0\x80", fffd + fffd + fffd},
+    };
+    for (const auto& piece : pieces) {
+        for (std::size_t before = 0; before <= 40; ++before) {
+            for (const std::size_t after : {0, 1, 7, 8, 9, 15, 16, 17}) {
+                const std::string pad_before(before, 'a'), pad_after(after, 'b');
+                std::string out = "held:";
+                append_json_string(out, pad_before + piece.text + pad_after);
+                ASSERT_EQ(out, "held:\"" + pad_before + piece.written + pad_after + "\"")
+                    << before << " " << after;
+            }
+        }
+    }
+}
+
+TEST(GenericValueWriter, IndentsDeepNestingLikeAnyOther) {
+    // Deeper than the indents the writer keeps ready in one piece.
+    nlohmann::json value = "bottom";
+    for (int depth = 0; depth < 60; ++depth)
+        value = depth % 2 == 0 ? nlohmann::json::array({1, value}) : nlohmann::json::object({{"k", value}});
+    EXPECT_EQ(value_to_pretty_json(value), value.dump(2));
+    EXPECT_EQ(value_to_compact_json(value), value.dump());
+}
+
 TEST(GenericValueWriter, PrintsListsWithSortedKeys) {
     const std::vector<User> users{User{"u1", "Ann", std::nullopt, true}};
     EXPECT_EQ(value_to_compact_json(users_to_value(users)),

@@ -392,6 +392,88 @@ TEST(ParseJson, SyntaxErrorsAndPositions) {
     for (const auto& c : cases) EXPECT_EQ(parse_error(c.text), c.display) << c.text;
 }
 
+// Strings are scanned sixteen and eight bytes at a time: every piece that
+// needs attention, placed at every offset around those blocks, with the
+// string ending at the very end of the text or well before it, reads as it
+// would a byte at a time, its errors at the same positions.
+TEST(ParseJson, StringPiecesReadAlikeWhereverTheyLie) {
+    enum class Error { None, AtPieceByte, AtClosingQuote };
+    const struct {
+        std::string raw;      // as it stands between the quotes
+        std::string decoded;  // the string's value, when it reads
+        Error error = Error::None;
+        std::string message{};
+        std::size_t byte = 0;  // the piece's byte an AtPieceByte error names
+    } pieces[] = {
+        {R"(\n)", "\n"},
+        {R"(\")", "\""},
+        {R"(\u00e9)", "\xC3\xA9"},
+        {R"(\ud83d\ude00)", "\xF0\x9F\x98\x80"},
+        {"\xC3\xA9", "\xC3\xA9"},
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+        {"\x7F", "\x7F"},
+        {"\x01", "", Error::AtPieceByte, "control character (\\u0000-\\u001F) found while parsing a string",
+         0},
+        {"\xC3\xA9\x1F", "", Error::AtPieceByte,
+         "control character (\\u0000-\\u001F) found while parsing a string", 2},
+        {"\xC3\x01", "", Error::AtPieceByte,
+         "control character (\\u0000-\\u001F) found while parsing a string", 1},
+        {R"(\x)", "", Error::AtPieceByte, "invalid escape", 1},
+        {"\xC3", "", Error::AtClosingQuote, "invalid unicode code point"},
+        {"\xC3\\n", "", Error::AtClosingQuote, "invalid unicode code point"},
+        {"\xF0\x9F\x98", "", Error::AtClosingQuote, "invalid unicode code point"},
+        {"\xED\xA0\x80", "", Error::AtClosingQuote, "invalid unicode code point"},
+        {"\x80\xC3\xA9", "", Error::AtClosingQuote, "invalid unicode code point"},
+    };
+    const auto at = [](std::string_view message, std::size_t offset) {
+        return message.empty() ? std::string("ok")
+                               : std::string(message) + " at line 1 column " + std::to_string(offset + 1);
+    };
+    for (const auto& piece : pieces) {
+        for (std::size_t before = 0; before <= 40; ++before) {
+            for (const std::size_t after : {0, 1, 7, 8, 9, 15, 16, 17}) {
+                const std::string body = std::string(before, 'a') + piece.raw + std::string(after, 'b');
+                const std::size_t piece_at = 1 + before;  // the offset of its first byte in "\"" + body
+                for (const std::string_view tail : {"", "                    "}) {
+                    const std::string text = "\"" + body + "\"" + std::string(tail);
+                    const auto read = strictjson::parse_json(text);
+                    switch (piece.error) {
+                        case Error::None:
+                            ASSERT_TRUE(read) << read.error().display() << " " << before << " " << after;
+                            EXPECT_EQ(*read,
+                                      std::string(before, 'a') + piece.decoded + std::string(after, 'b'));
+                            break;
+                        case Error::AtPieceByte:
+                            EXPECT_EQ(parse_error(text), at(piece.message, piece_at + piece.byte))
+                                << before << " " << after;
+                            break;
+                        case Error::AtClosingQuote:
+                            EXPECT_EQ(parse_error(text), at(piece.message, 1 + body.size()))
+                                << before << " " << after;
+                            break;
+                    }
+                }
+                // Cut off before its closing quote, at the end of the text.
+                const std::string cut = "\"" + body;
+                EXPECT_EQ(parse_error(cut), piece.error == Error::AtPieceByte
+                                                ? at(piece.message, piece_at + piece.byte)
+                                                : at("EOF while parsing a string", cut.size() - 1))
+                    << before << " " << after;
+                // Under a member the record does not know, the string is only
+                // scanned: its characters are not checked, and a control
+                // byte's position names the byte before it.
+                const std::string record = R"({"id":"i","key":"k","name":"n","x":")" + body + "\"}";
+                const std::size_t skipped_at = record.size() - 2 - body.size() + before;
+                std::string want = "ok";
+                if (piece.error == Error::AtPieceByte)
+                    want = piece.message == "invalid escape" ? at(piece.message, skipped_at + piece.byte)
+                                                             : at(piece.message, skipped_at + piece.byte - 1);
+                EXPECT_EQ(team_error(record), want) << before << " " << after;
+            }
+        }
+    }
+}
+
 TEST(ParseJson, ValuesKeepTheirKinds) {
     const auto held = [](std::string_view text) {
         auto value = strictjson::parse_json(text);

@@ -8,6 +8,8 @@
 #include <random>
 #include <string>
 
+#include "unitext/code_points.h"
+
 namespace unitext {
 namespace {
 
@@ -60,6 +62,48 @@ TEST(ToValidUtf8, AgreesWithIcuOnRandomBytes) {
         for (char& b : text) b = static_cast<char>(byte(random));
         ASSERT_EQ(to_valid_utf8(text), icu_valid(text));
     }
+}
+
+// Long ASCII runs are passed over sixteen and eight bytes at a time: a
+// sequence at every place around those blocks, and at the very end, is
+// still kept, replaced or shown exactly as a byte at a time would.
+TEST(ToValidUtf8, SequencesAtEveryPlaceOfLongAsciiRuns) {
+    const std::string_view pieces[] = {
+        "\xC3\xA9",     "\xC3",         "\xE2\x82", "\xF0\x9F\x98\x80",
+        "\xF0\x9F\x98", "\xED\xA0\x80", "\xFF",     "\x80",
+        "\xC2\x85",     "\xC2",         "\x1B",     "\x7F",
+        "\r",           "\r\n",         "\n",
+    };
+    for (const std::string_view piece : pieces) {
+        for (std::size_t before = 0; before <= 40; ++before) {
+            for (const std::size_t after : {0, 1, 7, 8, 9, 15, 16, 17}) {
+                const std::string text =
+                    std::string(before, 'a') + std::string(piece) + std::string(after, 'b');
+                const std::string valid = icu_valid(text);
+                ASSERT_EQ(to_valid_utf8(text), valid) << before << " " << after;
+                std::string in_place = text;
+                make_valid_utf8(in_place);
+                ASSERT_EQ(in_place, valid) << before << " " << after;
+                const std::size_t bad = valid == text ? text.size() : before;
+                ASSERT_EQ(first_ill_formed(text, 0), bad) << before << " " << after;
+                ASSERT_EQ(escape_controls(text),
+                          std::string(before, 'a') + escape_controls(piece) + std::string(after, 'b'))
+                    << before << " " << after;
+            }
+        }
+    }
+}
+
+TEST(MakeValidUtf8, LeavesWellFormedTextWhereItLies) {
+    std::string text = std::string(1 << 16, 'a') + "caf\xC3\xA9";
+    const char* const before = text.data();
+    make_valid_utf8(text);
+    EXPECT_EQ(text.data(), before);
+    EXPECT_EQ(text.size(), (1u << 16) + 5);
+
+    text = std::string(1 << 16, 'a') + "\xC3(";
+    make_valid_utf8(text);
+    EXPECT_EQ(text, std::string(1 << 16, 'a') + "\xEF\xBF\xBD(");
 }
 
 TEST(TrimWhiteSpace, CutsEveryWhiteSpaceCharacterAtBothEndsOnly) {

@@ -179,13 +179,16 @@ Result<Issue> update(const LcBackend& lc, const std::string& id, const UpdateIss
 Result<std::vector<Issue>> LcBackend::list_issues(const IssueListQuery& query) const {
     auto text = run_lc_text(*this, list_issues_words(query));
     if (!text) return std::unexpected(text.error());
-    if (auto issues = records::read_lc_issue_list(*text)) return *std::move(issues);
-    auto answer = lc_answer(*text);
-    if (!answer) return std::unexpected(answer.error());
-    *text = std::string();
-    std::vector<Issue> issues;
-    for (auto& node : list_nodes(std::move(*answer))) issues.push_back(issue_from_lc_value(std::move(node)));
-    return issues;
+    return within_memory([&]() -> Result<std::vector<Issue>> {
+        if (auto issues = records::read_lc_issue_list(*text)) return *std::move(issues);
+        auto answer = lc_answer(*text);
+        if (!answer) return std::unexpected(answer.error());
+        *text = std::string();
+        std::vector<Issue> issues;
+        for (auto& node : list_nodes(std::move(*answer)))
+            issues.push_back(issue_from_lc_value(std::move(node)));
+        return issues;
+    });
 }
 
 Result<IssueDetail> LcBackend::get_issue(const std::string& id) const {

@@ -105,7 +105,7 @@ Result<std::vector<DoctorCheck>> LcBackend::doctor() const {
     auto outcome = run_lc_command(lc_command(*this, {"doctor"}));
     if (!outcome) return std::unexpected(outcome.error());
     const bool ok = outcome->succeeded();
-    return std::vector<DoctorCheck>{{"lc doctor", lc_text(ok ? outcome->out : outcome->err), ok}};
+    return std::vector<DoctorCheck>{{"lc doctor", lc_text(std::move(ok ? outcome->out : outcome->err)), ok}};
 }
 
 }  // namespace vl::backend::lc

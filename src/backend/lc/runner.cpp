@@ -23,8 +23,14 @@ Result<process::Outcome> run_lc_command(const process::Command& command) {
     return std::unexpected(records::Io::from_errno(outcome.error().error.value()));
 }
 
-std::string lc_text(std::string_view bytes) {
-    return std::string(unitext::trim_white_space(unitext::to_valid_utf8(bytes)));
+std::string lc_text(std::string bytes) {
+    // In place: output of megabytes is neither copied nor moved unless it
+    // needs a replacement or starts with white space.
+    unitext::make_valid_utf8(bytes);
+    const std::string_view kept = unitext::trim_white_space(bytes);
+    bytes.resize(static_cast<std::size_t>(kept.data() - bytes.data()) + kept.size());
+    bytes.erase(0, static_cast<std::size_t>(kept.data() - bytes.data()));
+    return bytes;
 }
 
 Result<nlohmann::json> run_lc(const LcBackend& backend, std::vector<std::string> words) {
@@ -39,15 +45,18 @@ Result<std::string> run_lc_text(const LcBackend& backend, std::vector<std::strin
     auto outcome = run_lc_command(command);
     if (!outcome) return std::unexpected(outcome.error());
     if (!outcome->succeeded()) {
-        return std::unexpected(records::LcFailed{lc_text(outcome->err), outcome->exit_code.value_or(-1)});
+        return std::unexpected(
+            records::LcFailed{lc_text(std::move(outcome->err)), outcome->exit_code.value_or(-1)});
     }
-    return lc_text(outcome->out);
+    return lc_text(std::move(outcome->out));
 }
 
 Result<nlohmann::json> lc_answer(std::string_view text) {
-    auto value = records::parse_json(text);
-    if (!value) return std::unexpected(records::JsonParse{std::move(value.error())});
-    return *std::move(value);
+    return within_memory([&]() -> Result<nlohmann::json> {
+        auto value = records::parse_json(text);
+        if (!value) return std::unexpected(records::JsonParse{std::move(value.error())});
+        return *std::move(value);
+    });
 }
 
 std::vector<nlohmann::json> list_nodes(nlohmann::json value) {
