@@ -108,15 +108,19 @@ std::optional<std::string> Sandbox::read(std::string_view relative) const {
 
 Outcome run(const Sandbox& sandbox, const Invocation& invocation) {
     std::vector<std::string> argv;
-    if (!invocation.redirect.empty()) {
-        argv = {"sh", "-c", "exec \"$0\" \"$@\" " + invocation.redirect, VL_BINARY};
+    const bool through_shell = !invocation.redirect.empty() || invocation.address_space_kib;
+    if (through_shell) {
+        const std::string limit = invocation.address_space_kib
+                                      ? "ulimit -v " + std::to_string(*invocation.address_space_kib) + " && "
+                                      : "";
+        argv = {"sh", "-c", limit + "exec \"$0\" \"$@\" " + invocation.redirect, VL_BINARY};
         argv.insert(argv.end(), invocation.words.begin(), invocation.words.end());
     } else if (!invocation.empty_argv) {
         argv.push_back(invocation.program_name.value_or(VL_BINARY));
         argv.insert(argv.end(), invocation.words.begin(), invocation.words.end());
     }
     const process::Command command{
-        .program = invocation.redirect.empty() ? VL_BINARY : "/bin/sh",
+        .program = through_shell ? "/bin/sh" : VL_BINARY,
         .argv = std::move(argv),
         .environment = environment(sandbox, invocation),
         .stdin_mode = process::Stdin::Text,
