@@ -13,6 +13,11 @@ namespace {
 
 constexpr std::string_view kHex = "0123456789abcdef";
 
+// Containers nested deeper than this lay their members out on one line: a
+// value kept from a file may nest to any depth, and indenting every level
+// would make its text grow with the square of its depth.
+constexpr std::size_t kIndentedLevels = 128;
+
 // Short escapes by control code; 0 means the \u00xx form.
 constexpr std::array<char, 32> kShortEscape = [] {
     std::array<char, 32> letters{};
@@ -82,14 +87,18 @@ void JsonWriter<L>::before_value() {
     if (has_member_.empty()) return;  // the top-level value
     if (has_member_.back()) out_.push_back(',');
     has_member_.back() = true;
-    if constexpr (L == Layout::kPretty) new_line();
+    if constexpr (L == Layout::kPretty) {
+        if (has_member_.size() <= kIndentedLevels) new_line();
+    }
 }
 
 template <Layout L>
 void JsonWriter<L>::begin_member() {
     if (has_member_.back()) out_.push_back(',');
     has_member_.back() = true;
-    if constexpr (L == Layout::kPretty) new_line();
+    if constexpr (L == Layout::kPretty) {
+        if (has_member_.size() <= kIndentedLevels) new_line();
+    }
 }
 
 template <Layout L>
@@ -117,7 +126,7 @@ void JsonWriter<L>::close(char bracket) {
     const bool had_member = has_member_.back();
     has_member_.pop_back();
     if constexpr (L == Layout::kPretty) {
-        if (had_member) new_line();
+        if (had_member && has_member_.size() < kIndentedLevels) new_line();
     }
     out_.push_back(bracket);
 }
