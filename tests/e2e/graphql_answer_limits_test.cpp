@@ -156,5 +156,21 @@ TEST_F(AgainstFakeLinear, ABodyThatNeverEndsIsABodyThatCannotBeRead) {
     EXPECT_EQ(server_.endless_bodies_hung_up(), std::size(table));
 }
 
+// A body that comes whole but whose text, read, mapped and laid out again,
+// takes more than the limit: the command fails with the system's error.
+TEST_F(AgainstFakeLinear, AnAnswerTooLargeToHoldOnceReadIsAnIoError) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space at start, so the program cannot "
+                    "run under a limit of 512 MB; the Release build runs this test";
+#endif
+    const std::string name(150'000'000, 'x');
+    server_.script("ListTeams", {.status = 200,
+                                 .reason = "OK",
+                                 .body = R"({"data":{"teams":{"nodes":[{"id":"t1","key":"ENG","name":")" +
+                                         name + R"("}]}}})"});
+    EXPECT_EQ(run(sandbox_, {.words = {"team", "list"}, .env = env(), .address_space_kib = kAddressSpaceKib}),
+              (Outcome{"", "error: io error: Cannot allocate memory (os error 12)\n", 1}));
+}
+
 }  // namespace
 }  // namespace vl::e2e
