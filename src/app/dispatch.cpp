@@ -1,5 +1,7 @@
 #include "app/dispatch.h"
 
+#include <cerrno>
+#include <new>
 #include <type_traits>
 #include <variant>
 
@@ -86,7 +88,14 @@ DispatchResult run(const cli::Version&, const Run& settings) {
 DispatchResult dispatch(const cli::Commands& command, const RunSettings& run_settings,
                         const cmdline::Command& definition) {
     const Run settings{run_settings, definition};
-    return std::visit([&](const auto& chosen) { return run(chosen, settings); }, command);
+    // What a command is given to lay out may be more than memory holds (an
+    // answer's text is the size its sender chose): that ends the command
+    // with the system's error, as any other failure does, not the process.
+    try {
+        return std::visit([&](const auto& chosen) { return run(chosen, settings); }, command);
+    } catch (const std::bad_alloc&) {
+        return std::unexpected(records::Io::from_errno(ENOMEM));
+    }
 }
 
 }  // namespace vl::app

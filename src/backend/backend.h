@@ -6,8 +6,12 @@
 // nothing is gained by handing back a pending operation.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <expected>
+#include <functional>
+#include <new>
+#include <type_traits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -21,6 +25,19 @@ namespace vl::backend {
 
 template <class T>
 using Result = std::expected<T, records::BackendError>;
+
+// What `act` returns, or Io with the system's text when memory runs out on
+// the way: an answer or an output may be larger than memory can hold, or
+// grow so once read, copied or mapped, and that is a failure of the run
+// like any other rather than the end of the process.
+template <class Act>
+std::invoke_result_t<Act&> within_memory(Act&& act) {
+    try {
+        return std::invoke(act);
+    } catch (const std::bad_alloc&) {
+        return std::unexpected(records::Io::from_errno(ENOMEM));
+    }
+}
 
 using records::OptText;
 

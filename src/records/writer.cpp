@@ -15,6 +15,11 @@ namespace {
 
 constexpr std::string_view kHex = "0123456789abcdef";
 
+// Containers nested deeper than this lay their members out on one line: a
+// value kept from a file may nest to any depth, and indenting every level
+// would make its text grow with the square of its depth.
+constexpr std::size_t kIndentedLevels = 128;
+
 // Short escapes by control code; 0 means the \u00xx form.
 constexpr std::array<char, 32> kShortEscape = [] {
     std::array<char, 32> letters{};
@@ -92,6 +97,10 @@ template <Layout L>
 void JsonWriter<L>::separate(bool comma) {
     const std::size_t from = comma ? 0 : 1;
     if constexpr (L == Layout::kPretty) {
+        if (has_member_.size() > kIndentedLevels) {
+            if (comma) out_.push_back(',');
+            return;
+        }
         // A comma, the line break and the indent in one piece where the
         // depth allows, as it does in all but the deepest generic values.
         const std::size_t indent = 2 * has_member_.size();
@@ -147,7 +156,7 @@ template <Layout L>
 void JsonWriter<L>::close(char bracket) {
     const bool had_member = has_member_.back();
     has_member_.pop_back();
-    if (L == Layout::kPretty && had_member) separate(false);
+    if (L == Layout::kPretty && had_member && has_member_.size() < kIndentedLevels) separate(false);
     out_.push_back(bracket);
 }
 

@@ -72,8 +72,9 @@ struct Invocation {
     // "> /dev/full", ">&-"), made by /bin/sh just before it becomes the
     // program. A redirected standard output is not captured.
     std::string redirect{};
-    // The most address space the program may take, in KiB (the shell's
-    // `ulimit -v`), set just before it starts; none leaves it as it is.
+    // The most address space the program may take, in KiB (as `ulimit -v`
+    // sets it, just before the program starts); none leaves it as it is.
+    // AddressSanitizer reserves far more than any such limit at its start.
     std::optional<std::size_t> address_space_kib{};
 };
 

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -92,11 +93,19 @@ ScriptedReply data_reply(nlohmann::json data) {
             .body = nlohmann::json{{"data", std::move(data)}}.dump()};
 }
 
-// Sends `head`, then the same chunk over and over. True when the client hung
-// up before the time is over; false also when `wake` (the server's end) fires.
-bool send_endless(int fd, int wake, const std::string& head) {
-    const std::string chunk = "4000\r\n" + std::string(0x4000, ' ') + "\r\n";
-    std::string pending = head;
+// Sends `head`, then `start` and blanks after it over and over, as chunks
+// or, when `chunked` is false, as they stand (for a head that announced a
+// length of its own). True when the client hung up before the time is over;
+// false also when `wake` (the server's end) fires.
+bool send_endless(int fd, int wake, const std::string& head, const std::string& start, bool chunked) {
+    const auto framed = [chunked](const std::string& bytes) {
+        if (!chunked || bytes.empty()) return bytes;
+        std::array<char, 24> size{};
+        std::snprintf(size.data(), size.size(), "%zx\r\n", bytes.size());
+        return size.data() + bytes + "\r\n";
+    };
+    const std::string chunk = framed(std::string(0x4000, ' '));
+    std::string pending = head + framed(start);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kEndlessBodySeconds);
     while (true) {
         const auto left =
@@ -232,8 +241,11 @@ struct FakeLinearServer::State {
             const ScriptedReply reply = reply_for(request);
             if (reply.close_connection) return false;
             if (reply.endless_body) {
+                const bool chunked = find_header(reply.headers, "content-length") == nullptr;
                 const bool hung_up = send_endless(
-                    connection.fd, wake, status_and_headers(reply) + "Transfer-Encoding: chunked\r\n\r\n");
+                    connection.fd, wake,
+                    status_and_headers(reply) + (chunked ? "Transfer-Encoding: chunked\r\n" : "") + "\r\n",
+                    reply.body, chunked);
                 const std::lock_guard lock(mutex);
                 endless_hung_up += hung_up ? 1 : 0;
                 return false;
@@ -332,6 +344,7 @@ ScriptedReply reply_from_json(const nlohmann::json& value) {
     reply.body = value.value("body", reply.body);
     reply.gzip = value.value("gzip", false);
     reply.close_connection = value.value("close_connection", false);
+    reply.endless_body = value.value("endless_body", false);
     if (value.contains("raw")) reply.raw = value["raw"].get<std::string>();
     reply.repeat = value.value("repeat", false);
     return reply;

@@ -29,8 +29,10 @@ struct ScriptedReply {
     // When set, these bytes are the whole answer, written as they stand in
     // place of the head and body above; the connection is closed after them.
     std::optional<std::string> raw{};
-    // The head above goes out, then a chunked body that never ends: chunks
-    // keep coming until the client hangs up, or for kEndlessBodySeconds at most.
+    // The head above goes out, then a body that never ends: `body`, then
+    // blanks that keep coming until the client hangs up, or for
+    // kEndlessBodySeconds at most. They go out in chunks unless `headers`
+    // announce a Content-Length, which they then never reach.
     bool endless_body = false;
     // The reply stays for every later request of its operation.
     bool repeat = false;
@@ -58,9 +60,9 @@ struct ReceivedRequest {
 std::string operation_of(std::string_view body);
 
 // A reply read from JSON: {"status", "reason", "headers": [[name, value]...],
-// "body" or "data", "gzip", "close_connection", "raw", "repeat"}, every
-// member optional. The standalone server's script is an array of these,
-// each with its "operation".
+// "body" or "data", "gzip", "close_connection", "raw", "endless_body",
+// "repeat"}, every member optional. The standalone server's script is an
+// array of these, each with its "operation".
 ScriptedReply reply_from_json(const nlohmann::json& value);
 
 class FakeLinearServer {

@@ -197,6 +197,27 @@ TEST(LinearctlConfigRewrite, KeptValuesKeepTheirBytesWhateverTheirSpacing) {
               "  \"defaultProfile\": null\n}");
 }
 
+// A kept value may nest to any depth. Its first 127 levels are laid out as
+// every other value is, the rest on one line, so that a rewrite stays about
+// the size of the file.
+TEST(LinearctlConfigRewrite, KeptValuesOfAnyDepthRewriteAtTheirOwnSize) {
+    const auto nested = [](std::size_t levels) {
+        return std::string(levels, '[') + "1" + std::string(levels, ']');
+    };
+    const std::string indented = write_linearctl_config(read_ok(R"({"deep":)" + nested(127) + "}"));
+    EXPECT_NE(indented.find(std::string(2 * 127, ' ') + "1\n"), std::string::npos);
+    EXPECT_EQ(indented.find(nested(2)), std::string::npos);
+    for (const std::size_t levels : {128u, 1'000'000u}) {
+        SCOPED_TRACE(levels);
+        const std::string text = R"({"deep":)" + nested(levels) + "}";
+        const LinearctlConfig config = read_ok(text);
+        const std::string rewritten = write_linearctl_config(config);
+        EXPECT_LT(rewritten.size(), text.size() + 128 * (2 * 128 + 4));
+        const LinearctlConfig again = read_ok(rewritten);
+        EXPECT_EQ(again.other_members, config.other_members);
+    }
+}
+
 TEST(LinearctlConfigRewrite, ChangedKnownMembersLeaveKeptOnesAlone) {
     LinearctlConfig config = read_ok(R"({"profiles":{"w":{"apiKey":"old","x":"y"}},"z":0})");
     config.profiles["w"].apiKey = "new";

@@ -1,6 +1,8 @@
 #include "backend/graphql/curl_client.h"
 
+#include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -23,6 +25,9 @@ struct Transfer {
     bool head_complete = false;
     // The transfer was ended on purpose after a head whose body is not read.
     bool stopped_at_head = false;
+    // What a callback could not hand back through libcurl's C frames; thrown
+    // again once the transfer is over.
+    std::exception_ptr thrown{};
 };
 
 std::string_view trim_blanks(std::string_view text) {
@@ -50,8 +55,7 @@ void start_head(Transfer& transfer, std::string_view status_line) {
     if (reason_at != std::string_view::npos) transfer.answer.reason = std::string(rest.substr(reason_at + 1));
 }
 
-std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
-    auto& transfer = *static_cast<Transfer*>(user);
+std::size_t take_header(Transfer& transfer, char* data, std::size_t size, std::size_t count) {
     std::string_view line(data, size * count);
     if (line.ends_with("\r\n")) {
         line.remove_suffix(2);
@@ -74,8 +78,29 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
     return size * count;
 }
 
+// Anything but the size handed in ends the transfer, which is then a
+// failure of its head or body.
+std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
+    auto& transfer = *static_cast<Transfer*>(user);
+    try {
+        return take_header(transfer, data, size, count);
+    } catch (...) {
+        transfer.thrown = std::current_exception();
+        return 0;
+    }
+}
+
+// A body larger than memory can hold is one that cannot be read: the bytes
+// gathered so far go at once, and the client reports it as any other body
+// that failed.
 std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
-    static_cast<Transfer*>(user)->answer.body.append(data, size * count);
+    auto& transfer = *static_cast<Transfer*>(user);
+    try {
+        transfer.answer.body.append(data, size * count);
+    } catch (const std::bad_alloc&) {
+        std::string().swap(transfer.answer.body);
+        return 0;
+    }
     return size * count;
 }
 
@@ -191,6 +216,7 @@ class CurlClient final : public HttpClient {
         api_.easy_setopt(handle_, CURLOPT_WRITEDATA, nullptr);
         api_.easy_setopt(handle_, CURLOPT_POSTFIELDS, nullptr);
         api_.easy_setopt(handle_, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t{0});
+        if (transfer.thrown) std::rethrow_exception(transfer.thrown);
         return outcome(code, transfer, url);
     }
 

@@ -196,7 +196,7 @@ Result<void> GraphqlBackend::delete_issue(const std::string& id, bool, bool perm
     }
     auto data = graphql_request(*this, kIssueDelete, json{{"id", id}});
     if (!data) return std::unexpected(data.error());
-    return mutation_confirmed(*data, "issueDelete");
+    return within_memory([&] { return mutation_confirmed(*data, "issueDelete"); });
 }
 
 // One update at a time, in order; the first failure ends the batch, and the

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "records/strict_reader.h"
 #include "unitext/ascii.h"
 
 namespace vl::backend::graphql {
@@ -163,22 +164,15 @@ std::string request_body(std::string_view query, nlohmann::json variables) {
     return body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-// One JSON value with white space around it and nothing else; a leading
-// byte-order mark is not white space.
-std::optional<nlohmann::json> parse_body(const std::string& body) {
-    if (body.starts_with("\xEF\xBB\xBF")) return std::nullopt;
-    nlohmann::json value = nlohmann::json::parse(body, nullptr, false);
-    if (value.is_discarded()) return std::nullopt;
-    return value;
-}
-
 }  // namespace
 
 Result<nlohmann::json> graphql_request(const GraphqlBackend& backend, std::string_view query,
                                        nlohmann::json variables) {
-    auto body = graphql_answer(backend, query, std::move(variables));
-    if (!body) return std::unexpected(body.error());
-    return answer_data(*body);
+    return within_memory([&]() -> Result<nlohmann::json> {
+        auto body = graphql_answer(backend, query, std::move(variables));
+        if (!body) return std::unexpected(body.error());
+        return answer_data(*body);
+    });
 }
 
 Result<std::string> graphql_answer(const GraphqlBackend& backend, std::string_view query,
@@ -208,7 +202,11 @@ Result<std::string> graphql_answer(const GraphqlBackend& backend, std::string_vi
 }
 
 Result<nlohmann::json> answer_data(const std::string& body) {
-    std::optional<nlohmann::json> value = parse_body(body);
+    // The reading every JSON text gets: white space around one value and
+    // nothing else, no byte-order mark, and no more than 127 levels, so that
+    // neither this reading nor writing the errors out again can run out of
+    // stack however deep the answer nests.
+    auto value = records::parse_json(body);
     if (!value) return std::unexpected(records::GraphqlHttp{"error decoding response body"});
     if (!value->is_object()) return std::unexpected(records::GraphqlErrors{"response missing `data` field"});
 

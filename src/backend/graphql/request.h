@@ -1,6 +1,9 @@
 // The one place where the GraphQL backend talks to Linear.
 #pragma once
 
+#include <cerrno>
+#include <functional>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -36,7 +39,8 @@ Result<std::vector<Mapped<Map>>> request_nodes(const GraphqlBackend& backend, st
                                                nlohmann::json variables, std::string_view pointer, Map map) {
     auto data = graphql_request(backend, query, std::move(variables));
     if (!data) return std::unexpected(data.error());
-    return map_nodes<Mapped<Map>>(*data, pointer, map);
+    return within_memory(
+        [&]() -> Result<std::vector<Mapped<Map>>> { return map_nodes<Mapped<Map>>(*data, pointer, map); });
 }
 
 // A list read whose usual answers `read` takes straight from the body's
@@ -46,13 +50,15 @@ template <class Read, class Map>
 Result<std::vector<Mapped<Map>>> request_nodes_read(const GraphqlBackend& backend, std::string_view query,
                                                     nlohmann::json variables, std::string_view pointer,
                                                     Read read, Map map) {
-    auto body = graphql_answer(backend, query, std::move(variables));
-    if (!body) return std::unexpected(body.error());
-    if (auto records = read(std::string_view(*body), pointer)) return *std::move(records);
-    auto data = answer_data(*body);
-    if (!data) return std::unexpected(data.error());
-    *body = std::string();
-    return map_nodes<Mapped<Map>>(*data, pointer, map);
+    return within_memory([&]() -> Result<std::vector<Mapped<Map>>> {
+        auto body = graphql_answer(backend, query, std::move(variables));
+        if (!body) return std::unexpected(body.error());
+        if (auto records = read(std::string_view(*body), pointer)) return *std::move(records);
+        auto data = answer_data(*body);
+        if (!data) return std::unexpected(data.error());
+        *body = std::string();
+        return map_nodes<Mapped<Map>>(*data, pointer, map);
+    });
 }
 
 // A get: the record at `pointer` of the answer, or NotFound of `wanted`
@@ -63,9 +69,11 @@ Result<Mapped<Map>> request_record(const GraphqlBackend& backend, std::string_vi
                                    const std::string& wanted, Map map) {
     auto data = graphql_request(backend, query, std::move(variables));
     if (!data) return std::unexpected(data.error());
-    const nlohmann::json* record = record_at(*data, pointer);
-    if (record == nullptr) return std::unexpected(records::NotFound{wanted});
-    return map(*record);
+    return within_memory([&]() -> Result<Mapped<Map>> {
+        const nlohmann::json* record = record_at(*data, pointer);
+        if (record == nullptr) return std::unexpected(records::NotFound{wanted});
+        return map(*record);
+    });
 }
 
 // A create, update or add: the record that data[mutation][node] holds once
@@ -76,9 +84,11 @@ Result<Mapped<Map>> request_mutation(const GraphqlBackend& backend, std::string_
                                      std::string_view node, Map map) {
     auto data = graphql_request(backend, query, std::move(variables));
     if (!data) return std::unexpected(data.error());
-    auto made = mutation_node(*data, mutation, node);
-    if (!made) return std::unexpected(made.error());
-    return map(*made);
+    return within_memory([&]() -> Result<Mapped<Map>> {
+        auto made = mutation_node(*data, mutation, node);
+        if (!made) return std::unexpected(made.error());
+        return map(*made);
+    });
 }
 
 }  // namespace vl::backend::graphql

@@ -66,9 +66,11 @@ Result<records::Team> GraphqlBackend::get_team(const std::string& id_or_key) con
     }
     auto data = graphql_request(*this, kGetTeamByKey, Json{{"filter", {{"key", {{"eq", id_or_key}}}}}});
     if (!data) return std::unexpected(data.error());
-    const auto* nodes = array_at(*data, "/teams/nodes");
-    if (nodes == nullptr || nodes->empty()) return std::unexpected(records::NotFound{id_or_key});
-    return records::forgiving_team(nodes->front());
+    return within_memory([&]() -> Result<records::Team> {
+        const auto* nodes = array_at(*data, "/teams/nodes");
+        if (nodes == nullptr || nodes->empty()) return std::unexpected(records::NotFound{id_or_key});
+        return records::forgiving_team(nodes->front());
+    });
 }
 
 Result<std::vector<records::User>> GraphqlBackend::list_users(const UserListQuery& query) const {

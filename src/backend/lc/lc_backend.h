@@ -40,18 +40,6 @@ Result<process::Outcome> run_lc_command(const process::Command& command);
 // lc's output as text: ill-formed UTF-8 replaced, White_Space trimmed.
 std::string lc_text(std::string bytes);
 
-// What `read` gives, or Io with the system's text for memory running out
-// while it turns lc's output into values: like output too long to be held
-// at all, that is a failure of the run and not the end of the program.
-template <class Read>
-auto within_memory(Read&& read) -> decltype(read()) {
-    try {
-        return read();
-    } catch (const std::bad_alloc&) {
-        return std::unexpected(records::Io::from_errno(ENOMEM));
-    }
-}
-
 // The elements of a list answer: none for null, an array's elements, the
 // elements of an object's "nodes" array (none when "nodes" holds anything
 // else), and any other value as the one element.

@@ -89,6 +89,11 @@ std::vector<Case> cases() {
         {"cut short", answer("[" + full + "]").substr(0, 60), false},
         {"deep extra member",
          answer(R"([{"id":"d","deep":)" + std::string(200, '[') + std::string(200, ']') + "}]"), false},
+        // The node is the fifth level of the answer: 122 more make 127 in all.
+        {"127 levels in all",
+         answer(R"([{"id":"d","deep":)" + std::string(122, '[') + std::string(122, ']') + "}]"), true},
+        {"128 levels in all",
+         answer(R"([{"id":"d","deep":)" + std::string(123, '[') + std::string(123, ']') + "}]"), false},
     };
 }
 

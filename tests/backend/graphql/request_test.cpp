@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <new>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fakes/scripted_http_client.h"
@@ -217,6 +221,9 @@ TEST_F(GraphqlRequest, ErrorsComeBeforeData) {
         {R"("data")", std::unexpected(GraphqlErrors{"response missing `data` field"})},
         {"null", std::unexpected(GraphqlErrors{"response missing `data` field"})},
         {" \r\n\t{\"data\":7}\n ", nlohmann::json(7)},
+        {R"({"data":1,"data":{"a":1,"a":2}})", nlohmann::json{{"a", 2}}},
+        {R"({"data":[18446744073709551615,-9223372036854775808,1e-400,1.5e300]})",
+         nlohmann::json::array({UINT64_MAX, INT64_MIN, 0.0, 1.5e300})},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.body);
@@ -228,11 +235,76 @@ TEST_F(GraphqlRequest, ErrorsComeBeforeData) {
 TEST_F(GraphqlRequest, ABodyThatIsNotOneJsonValueFailsToDecode) {
     for (const std::string& body :
          std::vector<std::string>{"", "not json", R"({"data":{}} trailing)", R"({"data":{}}{"data":{}})",
-                                  "\xEF\xBB\xBF{\"data\":{}}", R"({"data":{})", "{\"data\":\"\xff\"}"}) {
+                                  "\xEF\xBB\xBF{\"data\":{}}", R"({"data":{})", "{\"data\":\"\xff\"}",
+                                  R"({"data":1e400})", R"({"data":"\ud800"})"}) {
         SCOPED_TRACE(testing::PrintToString(body));
         client_->answer_body(body);
         EXPECT_EQ(send().result.error(), BackendError(GraphqlHttp{"error decoding response body"}));
     }
+}
+
+// 127 levels in all are read, wherever they lie; the 128th bracket or brace
+// makes the answer no JSON value at all.
+TEST_F(GraphqlRequest, AnAnswerNestsAtMost127Levels) {
+    const auto brackets = [](std::size_t levels) {
+        return std::string(levels, '[') + std::string(levels, ']');
+    };
+    const struct {
+        const char* where;
+        std::size_t outer;  // the levels around the nested value
+        std::function<std::string(const std::string&)> answer;
+    } table[] = {
+        {"data", 1, [](const std::string& v) { return R"({"data":)" + v + "}"; }},
+        {"errors", 2, [](const std::string& v) { return R"({"data":null,"errors":[)" + v + "]}"; }},
+        {"extensions", 1, [](const std::string& v) { return R"({"data":null,"extensions":)" + v + "}"; }},
+        {"unread member", 3, [](const std::string& v) { return R"({"data":{"viewer":{"x":)" + v + "}}}"; }},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.where);
+        client_->answer_body(row.answer(brackets(127 - row.outer)));
+        const auto read = send().result;
+        if (row.where == std::string_view("errors")) {
+            EXPECT_EQ(read.error(), BackendError(GraphqlErrors{"[" + brackets(125) + "]"}));
+        } else {
+            EXPECT_TRUE(read) << read.error().message();
+        }
+        client_->answer_body(row.answer(brackets(128 - row.outer)));
+        EXPECT_EQ(send().result.error(), BackendError(GraphqlHttp{"error decoding response body"}));
+    }
+}
+
+// An answer too large for memory, at any step after the body was read,
+// fails the operation with the system's error; the process goes on.
+TEST_F(GraphqlRequest, RunningOutOfMemoryIsAnIoError) {
+    const auto exhausted = [](const nlohmann::json&) -> int { throw std::bad_alloc(); };
+    const auto declined = [](std::string_view, std::string_view) -> std::optional<std::vector<int>> {
+        throw std::bad_alloc();
+    };
+    const auto is_out_of_memory = [](const BackendError& error) {
+        return error.message() == "io error: Cannot allocate memory (os error 12)" && error.exit_code() == 1;
+    };
+    const GraphqlBackend backend(client_, "lin_api_key");
+    client_->answer_data({{"list", {{"nodes", {1}}}}});
+    EXPECT_TRUE(is_out_of_memory(request_nodes(backend, kQuery, {}, "/list/nodes", exhausted).error()));
+    client_->answer_data({{"list", {{"nodes", {1}}}}});
+    EXPECT_TRUE(is_out_of_memory(
+        request_nodes_read(backend, kQuery, {}, "/list/nodes", declined, exhausted).error()));
+    client_->answer_data({{"one", {{"id", 1}}}});
+    EXPECT_TRUE(is_out_of_memory(request_record(backend, kQuery, {}, "/one", "one", exhausted).error()));
+    client_->answer_data({{"made", {{"success", true}, {"node", {{"id", 1}}}}}});
+    EXPECT_TRUE(is_out_of_memory(request_mutation(backend, kQuery, {}, "made", "node", exhausted).error()));
+
+    // Where the client itself runs out, outside the body.
+    class ExhaustedClient final : public HttpClient {
+      public:
+        std::expected<HttpAnswer, HttpFailure> post(const std::string&, const std::vector<HttpHeader>&,
+                                                    const std::string&) override {
+            throw std::bad_alloc();
+        }
+    };
+    const GraphqlBackend exhausted_backend(std::make_shared<ExhaustedClient>(), "lin_api_key");
+    EXPECT_TRUE(is_out_of_memory(graphql_request(exhausted_backend, kQuery, {}).error()));
+    EXPECT_EQ(client_->unused_answers(), 0u);
 }
 
 TEST_F(GraphqlRequest, TheStatusDecidesBeforeABodyThatCouldNotBeRead) {
