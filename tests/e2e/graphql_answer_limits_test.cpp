@@ -152,7 +152,10 @@ TEST_F(AgainstFakeLinear, ABodyThatNeverEndsIsABodyThatCannotBeRead) {
         EXPECT_EQ(outcome, (Outcome{"", "error: GraphQL HTTP error: request or response body error\n", 6}));
     }
     // The program stopped reading of its own accord, well before the server
-    // would have given up.
+    // would have given up; the server, one connection at a time, has counted
+    // both once it answers the next run.
+    server_.script_data("ListTeams", {{"teams", {{"nodes", nlohmann::json::array()}}}});
+    EXPECT_EQ(run_words({"team", "list"}), (Outcome{"[]\n", "", 0}));
     EXPECT_EQ(server_.endless_bodies_hung_up(), std::size(table));
 }
 
