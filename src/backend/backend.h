@@ -11,9 +11,9 @@
 #include <expected>
 #include <functional>
 #include <new>
-#include <type_traits>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
