@@ -1,9 +1,6 @@
 // The one place where the GraphQL backend talks to Linear.
 #pragma once
 
-#include <cerrno>
-#include <functional>
-#include <new>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>

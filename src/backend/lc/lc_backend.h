@@ -2,9 +2,7 @@
 // tool lc with "--json" and reading its one JSON answer.
 #pragma once
 
-#include <cerrno>
 #include <cstdint>
-#include <new>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
