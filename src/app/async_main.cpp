@@ -117,7 +117,9 @@ void async_main(int argc, char** argv) {
 
     const OutputSink print = [](std::string_view text) { standard_output().write(text); };
     auto done = dispatch(cli->command, RunSettings{format, cli->profile, backend, typed, print}, definition);
-    finish(done ? *done : records::outcome_of(done.error()));
+    // Handed on as it stands: a long list's text is not copied on its way out.
+    if (done) finish(*done);
+    finish(records::outcome_of(done.error()));
 }
 
 }  // namespace vl::app

@@ -14,9 +14,14 @@ void LineOutput::write(std::string_view text) {
         pending_ += text;
         return;
     }
-    pending_ += text.substr(0, line_end + 1);
+    // The complete lines leave from where they stand: a long list is not
+    // copied once more on its way out.
     flush();
-    pending_ = text.substr(line_end + 1);
+    if (!failure_) {
+        if (auto written = fileio::write_all(fd_, text.substr(0, line_end + 1)); !written)
+            failure_ = written.error();
+    }
+    if (!failure_) pending_ = text.substr(line_end + 1);
 }
 
 void LineOutput::flush() {

@@ -1,13 +1,18 @@
 #include "app/process.h"
 
 #include <fcntl.h>
+#include <malloc.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -46,6 +51,74 @@ void hold_closed_standard_descriptors() {
 }
 
 }  // namespace
+
+// Large blocks of memory, as a long list's text and its records take, lie on
+// the boundaries of the processor's 2 MB pages and are marked for them: a
+// page fault then backs 2 MB at once instead of 4 kB, and a list of ten
+// thousand issues takes a few hundred faults where it took thousands, each
+// of which costs more than the work done on the page. Pages never written
+// stay unbacked either way, and a freed block goes back to the system at
+// once. Smaller blocks are the C library's own. The sanitizers keep their
+// own allocator, which checks every block.
+#if !defined(__SANITIZE_ADDRESS__)
+namespace {
+
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
+constexpr std::size_t kLargeBlock = std::size_t{512} << 10;
+
+// A large block, or a small one the C library could not give; then, as the
+// language has it, the new handler until there is none, and bad_alloc.
+[[gnu::noinline]] void* allocate_or_fail(std::size_t size) {
+    for (;;) {
+        void* block = nullptr;
+        if (size < kLargeBlock) {
+            block = std::malloc(size != 0 ? size : 1);
+        } else if (size <= SIZE_MAX - kLargePage) {
+            // From the first large block on, every large one is mapped apart
+            // from the heap, where a freed one would stay resident.
+            static const bool mapped_apart = ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargeBlock)) == 1;
+            (void)mapped_apart;
+            // A whole number of large pages, so that the last one lies
+            // inside the block too.
+            const std::size_t whole = (size + kLargePage - 1) & ~(kLargePage - 1);
+            block = std::aligned_alloc(kLargePage, whole);
+            if (block != nullptr) ::madvise(block, whole, MADV_HUGEPAGE);
+        }
+        if (block != nullptr) return block;
+        const std::new_handler handler = std::get_new_handler();
+        if (handler == nullptr) throw std::bad_alloc();
+        handler();
+    }
+}
+
+}  // namespace
+}  // namespace vl::app
+
+void* operator new(std::size_t size) {
+    if (size < vl::app::kLargeBlock) [[likely]] {
+        if (void* block = std::malloc(size != 0 ? size : 1)) [[likely]]
+            return block;
+    }
+    return vl::app::allocate_or_fail(size);
+}
+void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
+void operator delete(void* block) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+    std::free(block);
+}
+
+namespace vl::app {
+#endif
 
 void setup_process() {
     hold_closed_standard_descriptors();

@@ -213,13 +213,49 @@ std::optional<std::vector<Node>> nodes_of(const FieldSpec& root, std::string_vie
     return std::move(answer.nodes);
 }
 
-std::optional<std::vector<Issue>> lc_issues_of(const FieldSpec& root, std::string_view text) {
-    auto nodes = nodes_of<IssueNode>(root, text);
-    if (!nodes) return std::nullopt;
+// lc's list as it is read: each element becomes its issue as soon as the
+// next one starts or the list ends, so that a single node, several times
+// the size of its issue, is held at a time.
+struct LcIssues {
     std::vector<Issue> issues;
-    issues.reserve(nodes->size());
-    for (IssueNode& node : *nodes) issues.push_back(lc_issue(std::move(node)));
-    return issues;
+    IssueNode node;
+    bool holding = false;
+
+    void settle() {
+        if (!holding) return;
+        issues.push_back(lc_issue(std::move(node)));
+        node = IssueNode{};
+        holding = false;
+    }
+};
+
+struct LcListAnswer {
+    LcIssues nodes;
+};
+
+void* add_lc_issue(void* storage, std::string&&) {
+    auto& list = *static_cast<LcIssues*>(storage);
+    list.settle();
+    list.holding = true;
+    return &list.node;
+}
+
+// lc's nodes, bare or under `key`: missing or null means none.
+constexpr FieldSpec lc_nodes_at(std::string_view key, Presence presence) {
+    return FieldSpec{key,
+                     Kind::RecordList,
+                     presence,
+                     true,
+                     &strictjson::detail::member_slot<&LcListAnswer::nodes>,
+                     &kLcIssueNode,
+                     &add_lc_issue};
+}
+
+std::optional<std::vector<Issue>> lc_issues_of(const FieldSpec& root, std::string_view text) {
+    LcListAnswer answer;
+    if (!strictjson::read_text(text, root, &answer, strictjson::Skipped::Parsed)) return std::nullopt;
+    answer.nodes.settle();
+    return std::move(answer.nodes.issues);
 }
 
 }  // namespace
@@ -307,13 +343,10 @@ std::optional<std::vector<Issue>> read_issue_nodes_answer(std::string_view text,
 
 std::optional<std::vector<Issue>> read_lc_issue_list(std::string_view text) {
     // A list, or an object that holds it under "nodes" (null there is none).
-    static constexpr FieldSpec kList = nodes_at<IssueNode>("", &kLcIssueNode);
-    static constexpr FieldSpec kWrapped[] = {
-        FieldSpec{"nodes", Kind::RecordList, Presence::Required, true,
-                  &strictjson::detail::member_slot<&ListAnswer<IssueNode>::nodes>, &kLcIssueNode,
-                  &strictjson::detail::add_element<IssueNode>}};
+    static constexpr FieldSpec kList = lc_nodes_at("", Presence::Optional);
+    static constexpr FieldSpec kWrapped[] = {lc_nodes_at("nodes", Presence::Required)};
     static constexpr Shape kWrapper{"list", kWrapped, nullptr, true};
-    static const FieldSpec kWrapperRoot = strictjson::root_of<ListAnswer<IssueNode>>(&kWrapper);
+    static const FieldSpec kWrapperRoot = strictjson::root_of<LcListAnswer>(&kWrapper);
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos) return std::nullopt;
     if (text[first] == '[') return lc_issues_of(kList, text);

@@ -46,6 +46,10 @@ class JsonWriter {
     // its keys, strings and numbers exactly as they stood.
     void raw_value(const strictjson::RawValue& value);
 
+    // Room for `size` bytes of text in all, so that writing up to there
+    // copies nothing over.
+    void reserve(std::size_t size) { out_.reserve(size); }
+
     const std::string& text() const& { return out_; }
     std::string take() && { return std::move(out_); }
 

@@ -1,5 +1,7 @@
 #include "backend/graphql/curl_client.h"
 
+#include <charconv>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <new>
@@ -7,6 +9,7 @@
 #include <utility>
 
 #include "backend/graphql/curl_api.h"
+#include "unitext/ascii.h"
 
 namespace vl::backend::graphql {
 
@@ -41,6 +44,28 @@ std::string_view trim_blanks(std::string_view text) {
 
 // "HTTP/1.1 401 Key Revoked": the phrase is everything after the code,
 // empty when the server sent none.
+// Room for the whole body at once when the head gives its length and it
+// comes uncompressed, so that a long answer is not copied over as it grows.
+// A length past the cap, or room that cannot be had, leaves the body to grow
+// as it comes.
+void make_room_for_body(Transfer& transfer) {
+    constexpr std::uint64_t kMostReserved = 64u << 20;
+    std::uint64_t length = 0;
+    bool told = false;
+    for (const HttpHeader& header : transfer.answer.headers) {
+        if (unitext::equal_ignoring_ascii_case(header.name, "content-encoding")) return;
+        if (unitext::equal_ignoring_ascii_case(header.name, "content-length")) {
+            const char* end = header.value.data() + header.value.size();
+            told = std::from_chars(header.value.data(), end, length).ptr == end && !header.value.empty();
+        }
+    }
+    if (!told || length > kMostReserved) return;
+    try {
+        transfer.answer.body.reserve(length);
+    } catch (const std::bad_alloc&) {
+    }
+}
+
 void start_head(Transfer& transfer, std::string_view status_line) {
     transfer = Transfer{};
     const std::size_t code_at = status_line.find(' ');
@@ -71,6 +96,7 @@ std::size_t take_header(Transfer& transfer, char* data, std::size_t size, std::s
             transfer.stopped_at_head = true;
             return 0;
         }
+        if (transfer.head_complete) make_room_for_body(transfer);
     } else if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {
         transfer.answer.headers.push_back(
             {std::string(line.substr(0, colon)), std::string(trim_blanks(line.substr(colon + 1)))});
