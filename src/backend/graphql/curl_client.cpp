@@ -42,8 +42,6 @@ std::string_view trim_blanks(std::string_view text) {
     return text;
 }
 
-// "HTTP/1.1 401 Key Revoked": the phrase is everything after the code,
-// empty when the server sent none.
 // Room for the whole body at once when the head gives its length and it
 // comes uncompressed, so that a long answer is not copied over as it grows.
 // A length past the cap, or room that cannot be had, leaves the body to grow
@@ -66,6 +64,8 @@ void make_room_for_body(Transfer& transfer) {
     }
 }
 
+// "HTTP/1.1 401 Key Revoked": the phrase is everything after the code,
+// empty when the server sent none.
 void start_head(Transfer& transfer, std::string_view status_line) {
     transfer = Transfer{};
     const std::size_t code_at = status_line.find(' ');

@@ -114,6 +114,35 @@ TEST_F(CurlClient, AnErrorStatusIsAnsweredAtItsHeadWithoutWaitingForItsBody) {
     EXPECT_EQ(server_.endless_bodies_hung_up(), 3u);
 }
 
+// The body takes the room its head names, when it names one for the bytes
+// as they come; a compressed body is larger once undone, and a large one
+// lies in a block of its own.
+TEST_F(CurlClient, BodiesComeWholeWhateverTheirHeadSaysOfTheirLength) {
+    std::string large(3 << 20, 'x');
+    for (std::size_t i = 0; i < large.size(); i += 4099) large[i] = static_cast<char>('a' + i % 26);
+    const struct {
+        const char* name;
+        ScriptedReply reply;
+        std::string body;
+    } table[] = {
+        {"large, its length given", {.status = 200, .reason = "OK", .body = large}, large},
+        {"large and compressed", {.status = 200, .reason = "OK", .body = large, .gzip = true}, large},
+        {"length in lower case",
+         {.raw = "HTTP/1.1 200 OK\r\ncontent-length: 7\r\n\r\n{\"a\":1}"},
+         R"({"a":1})"},
+        {"no length, to the close",
+         {.raw = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n{\"b\":2}"},
+         R"({"b":2})"},
+    };
+    for (const auto& row : table) {
+        server_.script("Doctor", row.reply);
+        const auto answer = post();
+        ASSERT_TRUE(answer) << row.name << ": " << answer.error().detail;
+        EXPECT_FALSE(answer->body_failure) << row.name;
+        EXPECT_TRUE(answer->body == row.body) << row.name << ": " << answer->body.size() << " bytes";
+    }
+}
+
 TEST_F(CurlClient, EachFailureIsNamedByItsKind) {
     const std::string url = server_.url();
     const std::string sending = "error sending request for url (" + url + ")";
