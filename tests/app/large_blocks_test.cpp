@@ -14,6 +14,7 @@
 namespace vl::app {
 namespace {
 
+#if !defined(__SANITIZE_ADDRESS__)
 constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
 
 // The VmFlags of the mapping that holds `address`, from /proc/self/smaps;
@@ -38,6 +39,8 @@ std::optional<std::string> mapping_flags(const void* address) {
 bool large_pages_configured() {
     return std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled").good();
 }
+
+#endif
 
 TEST(LargeBlocks, LieOnLargePageBoundariesMarkedForLargePagesAndGoBackWhenFreed) {
 #if defined(__SANITIZE_ADDRESS__)
