@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <csignal>
 #include <new>
@@ -92,18 +93,23 @@ struct Drained {
 
 // Reads what the pipe holds straight into the end of `into`, with room for
 // at least a pipe's worth: the bytes are not copied on their way from the
-// pipe to the reader of the output, and the buffer grows geometrically.
+// pipe to the reader of the output. A full buffer grows fourfold, to a
+// power of two in all with the string's terminator, so that a long output is
+// copied over fewer times on its way and lies in a block of the size an
+// allocator hands out anyway.
 ssize_t read_into(int fd, std::string& into) {
     constexpr std::size_t kLeastRoom = 65536;
     const std::size_t had = into.size();
+    std::size_t capacity = into.capacity();
+    if (capacity - had < kLeastRoom)
+        capacity = std::max(std::bit_ceil(had + kLeastRoom + 1), 4 * (capacity + 1)) - 1;
     ssize_t n = 0;
     int error = 0;
-    into.resize_and_overwrite(had + std::max(kLeastRoom, into.capacity() - had),
-                              [&](char* p, std::size_t size) {
-                                  n = ::read(fd, p + had, size - had);
-                                  if (n < 0) error = errno;
-                                  return had + static_cast<std::size_t>(std::max<ssize_t>(n, 0));
-                              });
+    into.resize_and_overwrite(capacity, [&](char* p, std::size_t size) {
+        n = ::read(fd, p + had, size - had);
+        if (n < 0) error = errno;
+        return had + static_cast<std::size_t>(std::max<ssize_t>(n, 0));
+    });
     if (n < 0) errno = error;
     return n;
 }

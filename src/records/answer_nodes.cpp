@@ -1,5 +1,6 @@
 #include "records/answer_nodes.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -223,6 +224,9 @@ struct LcIssues {
 
     void settle() {
         if (!holding) return;
+        // A long list grows fourfold: its issues are moved over half as
+        // often as doubling moves them, and fewer blocks are taken on the way.
+        if (issues.size() == issues.capacity()) issues.reserve(std::max<std::size_t>(16, 4 * issues.size()));
         issues.push_back(lc_issue(std::move(node)));
         node = IssueNode{};
         holding = false;

@@ -45,6 +45,27 @@ TEST(RunChild, DrainsBothPipesTogether) {
     }
 }
 
+// Output of every length arrives byte for byte, on either side of each size
+// at which the buffer it is read into grows.
+TEST(RunChild, OutputOfAnyLengthArrivesWhole) {
+    const fs::path file = fs::path(::testing::TempDir()) / "vl_child_output";
+    std::string pattern;
+    for (std::size_t i = 0; i < (std::size_t{4} << 20) + 2; ++i)
+        pattern.push_back(static_cast<char>(i * 7 % 251));
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{65535}, std::size_t{65537},
+                                   std::size_t{131071}, std::size_t{131072}, std::size_t{524287},
+                                   std::size_t{524288}, std::size_t{2} << 20, (std::size_t{4} << 20) + 2}) {
+        SCOPED_TRACE(size);
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            .write(pattern.data(), static_cast<std::streamsize>(size));
+        const auto result = run(Command{.program = "cat", .args = {file.string()}});
+        ASSERT_TRUE(result) << result.error().message();
+        ASSERT_EQ(result->out.size(), size);
+        EXPECT_TRUE(result->out == std::string_view(pattern).substr(0, size));
+    }
+    fs::remove(file);
+}
+
 TEST(RunChild, ReportsTheEndingSignal) {
     const auto result = run(sh("kill -TERM $$"));
     ASSERT_TRUE(result) << result.error().message();
