@@ -91,18 +91,17 @@ struct Drained {
     bool timed_out = false;
 };
 
-// Reads what the pipe holds straight into the end of `into`, with room for
-// at least a pipe's worth: the bytes are not copied on their way from the
-// pipe to the reader of the output. A full buffer grows fourfold, to a
-// power of two in all with the string's terminator, so that a long output is
-// copied over fewer times on its way and lies in a block of the size an
-// allocator hands out anyway.
+// Reads what the pipe holds straight into the end of `into`: the bytes are
+// not copied on their way from the pipe to the reader of the output. A full
+// buffer grows fourfold, with room for at least a pipe's worth, to a power
+// of two in all with the string's terminator: a long output is copied over
+// fewer times on its way and lies in a block of the size an allocator hands
+// out anyway, and a short one stays in its first block.
 ssize_t read_into(int fd, std::string& into) {
     constexpr std::size_t kLeastRoom = 65536;
     const std::size_t had = into.size();
     std::size_t capacity = into.capacity();
-    if (capacity - had < kLeastRoom)
-        capacity = std::max(std::bit_ceil(had + kLeastRoom + 1), 4 * (capacity + 1)) - 1;
+    if (capacity == had) capacity = std::max(std::bit_ceil(had + kLeastRoom + 1), 4 * (capacity + 1)) - 1;
     ssize_t n = 0;
     int error = 0;
     into.resize_and_overwrite(capacity, [&](char* p, std::size_t size) {
