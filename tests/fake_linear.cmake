@@ -10,5 +10,10 @@ target_link_libraries(fake_linear_server PRIVATE vl_fakes)
 
 # The fake 1Password tool, which tests/fakes/fake_op.h links in as "op".
 add_executable(fake_op ${CMAKE_CURRENT_SOURCE_DIR}/fakes/fake_op/op.cpp)
+if(VL_SANITIZE)
+  # An outside tool's stand-in, unchecked like fake_lc.
+  target_compile_options(fake_op PRIVATE -fno-sanitize=all)
+  target_link_options(fake_op PRIVATE -fno-sanitize=all)
+endif()
 target_compile_definitions(vl_fakes PRIVATE VL_FAKE_OP_PATH="$<TARGET_FILE:fake_op>")
 add_dependencies(vl_fakes fake_op)

@@ -121,7 +121,7 @@ TEST_F(DeepAnswers, TheDoctorReportsThemAsAFailedCheck) {
 constexpr std::size_t kAddressSpaceKib = 512 * 1024;
 
 TEST_F(AgainstFakeLinear, ABodyThatNeverEndsIsABodyThatCannotBeRead) {
-#if defined(__SANITIZE_ADDRESS__)
+#if VL_BINARY_SANITIZED
     GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space at start, so the program cannot "
                     "run under a limit of 512 MB; the Release build runs this test";
 #endif
@@ -162,7 +162,7 @@ TEST_F(AgainstFakeLinear, ABodyThatNeverEndsIsABodyThatCannotBeRead) {
 // A body that comes whole but whose text, read, mapped and laid out again,
 // takes more than the limit: the command fails with the system's error.
 TEST_F(AgainstFakeLinear, AnAnswerTooLargeToHoldOnceReadIsAnIoError) {
-#if defined(__SANITIZE_ADDRESS__)
+#if VL_BINARY_SANITIZED
     GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space at start, so the program cannot "
                     "run under a limit of 512 MB; the Release build runs this test";
 #endif

@@ -118,7 +118,7 @@ TEST_F(LcBackend, AMebibyteOnEachPipeFinishes) {
 }
 
 TEST_F(LcBackend, OutputThatNeverEndsRunsOutOfMemoryAsAnIoErrorAndLcIsStopped) {
-#if defined(__SANITIZE_ADDRESS__)
+#if VL_BINARY_SANITIZED
     GTEST_SKIP()
         << "AddressSanitizer maps terabytes of shadow memory at start-up, so no program built with it "
            "starts under an address-space limit; the Release build runs this case";
