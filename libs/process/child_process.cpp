@@ -36,6 +36,8 @@ struct Pipe {
 
 using fileio::last_error;
 
+constexpr int kOutputPipeSize = 1 << 20;
+
 std::expected<Pipe, std::error_code> make_pipe() {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return std::unexpected(last_error());
@@ -182,6 +184,10 @@ SpawnError failure(std::error_code error) {
 std::expected<Outcome, SpawnError> run(const Command& command) {
     auto out_pipe = make_pipe();
     if (!out_pipe) return std::unexpected(failure(out_pipe.error()));
+    // A child writing a long output waits for the reader once a megabyte
+    // rather than once every 64 kB. Where the system allows no pipe that
+    // large, the pipe keeps its size.
+    (void)::fcntl(out_pipe->read.get(), F_SETPIPE_SZ, kOutputPipeSize);
     return run(command, OutputChannel{std::move(out_pipe->read), std::move(out_pipe->write)});
 }
 
