@@ -10,6 +10,7 @@
 #include "strictjson/escapes.h"
 #include "strictjson/fill.h"
 #include "strictjson/found.h"
+#include "strictjson/release.h"
 #include "unitext/ascii.h"
 #include "unitext/byte_scan.h"
 #include "unitext/code_points.h"
@@ -464,6 +465,7 @@ class Reader {
         if (skipped_ == Skipped::Parsed && keep == nullptr) {
             auto parsed = value();
             STRICTJSON_TRY(parsed);
+            release(*parsed);
             return {};
         }
         frames_.clear();
@@ -766,12 +768,16 @@ class Reader {
         return {};
     }
 
+    // What is read so far is released, not destroyed, when the reading
+    // fails or memory runs out: the value may be as large as memory.
     std::expected<nlohmann::json, Fail> array_value() {
         nlohmann::json out = nlohmann::json::array();
+        const ReleaseOnExit release_out(out);
         auto& items = out.get_ref<nlohmann::json::array_t&>();
         STRICTJSON_TRY(elements([&]() -> Status {
             auto item = value();
             STRICTJSON_TRY(item);
+            const ReleaseOnExit release_item(*item);
             items.push_back(std::move(*item));
             return {};
         }));
@@ -780,10 +786,12 @@ class Reader {
 
     std::expected<nlohmann::json, Fail> object_value() {
         nlohmann::json out = nlohmann::json::object();
+        const ReleaseOnExit release_out(out);
         auto& entries = out.get_ref<nlohmann::json::object_t&>();
         STRICTJSON_TRY(members([&](std::string&& name) -> Status {
             auto member = value();
             STRICTJSON_TRY(member);
+            const ReleaseOnExit release_member(*member);
             entries.insert_or_assign(std::move(name), std::move(*member));
             return {};
         }));
@@ -823,6 +831,7 @@ std::expected<nlohmann::json, ReadError> parse_json(std::string_view text) {
     Reader reader(text, Skipped::Scanned);
     auto value = reader.value();
     if (!value) return std::unexpected(placed(text, std::move(value.error()), value.error().at));
+    const ReleaseOnExit release_value(*value);
     if (auto ended = reader.end(); !ended)
         return std::unexpected(placed(text, std::move(ended.error()), ended.error().at));
     return std::move(*value);

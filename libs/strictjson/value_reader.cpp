@@ -4,6 +4,7 @@
 
 #include "strictjson/fill.h"
 #include "strictjson/found.h"
+#include "strictjson/release.h"
 
 namespace strictjson {
 
@@ -126,6 +127,7 @@ std::string found_value(const nlohmann::json& value) {
 
 std::expected<void, ReadError> read_value(nlohmann::json&& value, const FieldSpec& root, void* target) {
     nlohmann::json owned = std::move(value);
+    const ReleaseOnExit release_owned(owned);
     if (auto read = read_field(root, owned, root.slot(target)); !read)
         return std::unexpected(detail::read_error_of(std::move(read.error()), 0, 0));
     return {};

@@ -1,6 +1,8 @@
 #include "forgiving/alias_graph.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "fileio/files.h"
@@ -99,7 +101,9 @@ std::string triggers_path_beside(std::string_view path) {
     return out + std::string(kTriggersFileName);
 }
 
-std::expected<AliasGraph, AliasGraphError> load_alias_graph() {
+// A thesaurus larger than memory, or one that grows so once read, fails as
+// a file that could not be read.
+std::expected<AliasGraph, AliasGraphError> load_alias_graph() try {
     const char* variable = std::getenv(kThesaurusVariable);
     std::string file_text;
     std::string_view thesaurus_text = DEFAULT_ALIAS_THESAURUS;
@@ -123,6 +127,8 @@ std::expected<AliasGraph, AliasGraphError> load_alias_graph() {
         triggers = read_alias_triggers(DEFAULT_ALIAS_TRIGGERS);
     }
     return AliasGraph::build(*thesaurus, triggers);
+} catch (const std::bad_alloc&) {
+    return std::unexpected(AliasGraphError(strictjson::ReadError{fileio::error_text(ENOMEM), 0, 0}));
 }
 
 }  // namespace vl::forgiving

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <utility>
 
 #include "fileio/files.h"
@@ -122,7 +123,8 @@ std::optional<AliasRegistry> read_entry_list_form(const toml::table& document) {
 // file that is there did not load. A path whose metadata can't be had (a
 // name too long, a folder that can't be searched) holds nothing to lose:
 // saving there goes ahead and meets the operating system's own error.
-std::expected<AliasRegistry, std::string> read_registry(const std::string& path) {
+// Running out of memory on a file of any size is a failed read like any other.
+std::expected<AliasRegistry, std::string> read_registry(const std::string& path) try {
     auto text = fileio::read_text_file_if_present(path);
     if (!text) return std::unexpected(fileio::error_text(text.error()));
     if (!*text) return AliasRegistry{};
@@ -140,6 +142,8 @@ std::expected<AliasRegistry, std::string> read_registry(const std::string& path)
     // A file without keys is what saving the empty registry leaves behind.
     if (document.empty()) return AliasRegistry{};
     return std::unexpected("neither a table of aliases nor a list of [[alias]] entries");
+} catch (const std::bad_alloc&) {
+    return std::unexpected(fileio::error_text(ENOMEM));
 }
 
 // ---- writing ----------------------------------------------------------------

@@ -1,7 +1,9 @@
 #include "forgiving/thesaurus.h"
 
 #include <array>
+#include <new>
 
+#include "strictjson/release.h"
 #include "strictjson/shape.h"
 #include "strictjson/text_reader.h"
 
@@ -53,9 +55,12 @@ std::expected<Thesaurus, strictjson::ReadError> read_thesaurus(std::string_view 
     return strictjson::read_text_as<Thesaurus>(text, strictjson::root_of<Thesaurus>(&kThesaurusShape));
 }
 
-AliasTriggers read_alias_triggers(std::string_view text) {
+// A trigger table that memory cannot hold is no table, as a malformed one is.
+AliasTriggers read_alias_triggers(std::string_view text) try {
     auto value = strictjson::parse_json(text);
-    if (!value || !value->is_object()) return {};
+    if (!value) return {};
+    const strictjson::ReleaseOnExit release_value(*value);
+    if (!value->is_object()) return {};
     AliasTriggers triggers;
     for (const auto& [key, description] : value->items()) {
         const auto id = term_id(key);
@@ -63,6 +68,8 @@ AliasTriggers read_alias_triggers(std::string_view text) {
         triggers.insert_or_assign(*id, description.get<std::string>());
     }
     return triggers;
+} catch (const std::bad_alloc&) {
+    return {};
 }
 
 // The built-in thesaurus: 31 terms, each under its own canonical path and a

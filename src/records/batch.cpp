@@ -6,6 +6,7 @@
 
 #include "fileio/files.h"
 #include "records/record_shapes.h"
+#include "strictjson/release.h"
 #include "strictjson/text_reader.h"
 #include "strictjson/value_reader.h"
 #include "unitext/code_points.h"
@@ -37,6 +38,7 @@ const std::string* batch_id(const nlohmann::json& value) {
 std::expected<BatchItem, BackendError> read_line(std::string_view line) {
     auto value = strictjson::parse_json(line);
     if (!value) return refuse("invalid NDJSON: " + value.error().display());
+    const strictjson::ReleaseOnExit release_value(*value);
     const std::string* id = batch_id(*value);
     if (id == nullptr) return refuse("batch record missing id");
     std::string issue_id = *id;

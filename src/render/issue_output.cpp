@@ -9,6 +9,7 @@
 #include "render/ndjson.h"
 #include "render/tables.h"
 #include "render/text.h"
+#include "strictjson/release.h"
 
 namespace vl::render {
 
@@ -21,6 +22,8 @@ std::string detail_jsonld(const IssueDetail& detail) {
     const jsonld::JsonLdCompactor compactor = linear_compactor();
     const Issue issue = issue_of(detail);
     nlohmann::json document = issues_jsonld(std::span(&issue, 1), compactor);
+    // An issue may have more comments than memory holds twice over.
+    const strictjson::ReleaseOnExit release_document(document);
     // Comments join the issue's graph under the same context rather than
     // bringing a context of their own.
     nlohmann::json& graph = document["@graph"];

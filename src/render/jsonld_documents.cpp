@@ -210,6 +210,31 @@ json attachments_jsonld(std::span<const Attachment> attachments) {
     return document(kAttachmentNode, attachments, linear_compactor());
 }
 
+std::string teams_jsonld_text(std::span<const Team> teams) {
+    return document_text(kTeamNode, teams, linear_compactor());
+}
+std::string users_jsonld_text(std::span<const User> users) {
+    return document_text(kUserNode, users, linear_compactor());
+}
+std::string cycles_jsonld_text(std::span<const Cycle> cycles) {
+    return document_text(kCycleNode, cycles, linear_compactor());
+}
+std::string labels_jsonld_text(std::span<const Label> labels) {
+    return document_text(kLabelNode, labels, linear_compactor());
+}
+std::string documents_jsonld_text(std::span<const Document> documents) {
+    return document_text(kDocumentNode, documents, linear_compactor());
+}
+std::string statuses_jsonld_text(std::span<const WorkflowState> statuses) {
+    return document_text(kStatusNode, statuses, linear_compactor());
+}
+std::string projects_jsonld_text(std::span<const Project> projects) {
+    return document_text(kProjectNode, projects, linear_compactor());
+}
+std::string attachments_jsonld_text(std::span<const Attachment> attachments) {
+    return document_text(kAttachmentNode, attachments, linear_compactor());
+}
+
 json comment_node(const Comment& comment, const jsonld::JsonLdCompactor& compactor) {
     return node(kCommentNode, comment, compactor);
 }

@@ -32,6 +32,17 @@ nlohmann::json statuses_jsonld(std::span<const records::WorkflowState> states);
 nlohmann::json projects_jsonld(std::span<const records::Project> projects);
 nlohmann::json attachments_jsonld(std::span<const records::Attachment> attachments);
 
+// The same documents as pretty JSON, written straight from the records: a
+// list as long as memory allows is never held as a generic value as well.
+std::string teams_jsonld_text(std::span<const records::Team> teams);
+std::string users_jsonld_text(std::span<const records::User> users);
+std::string cycles_jsonld_text(std::span<const records::Cycle> cycles);
+std::string labels_jsonld_text(std::span<const records::Label> labels);
+std::string documents_jsonld_text(std::span<const records::Document> documents);
+std::string statuses_jsonld_text(std::span<const records::WorkflowState> statuses);
+std::string projects_jsonld_text(std::span<const records::Project> projects);
+std::string attachments_jsonld_text(std::span<const records::Attachment> attachments);
+
 // The node of one comment, as it appears in the graph of an issue detail.
 nlohmann::json comment_node(const records::Comment& comment, const jsonld::JsonLdCompactor& compactor);
 

@@ -21,20 +21,20 @@ using namespace records;
 template <class R>
 struct ListKind;
 
-#define VL_LIST_KIND(R, table_fn, jsonld_fn)                                        \
-    template <>                                                                     \
-    struct ListKind<R> {                                                            \
-        static std::string table(std::span<const R> l) { return table_fn(l); }      \
-        static nlohmann::json jsonld(std::span<const R> l) { return jsonld_fn(l); } \
+#define VL_LIST_KIND(R, table_fn, jsonld_fn)                                     \
+    template <>                                                                  \
+    struct ListKind<R> {                                                         \
+        static std::string table(std::span<const R> l) { return table_fn(l); }   \
+        static std::string jsonld(std::span<const R> l) { return jsonld_fn(l); } \
     };
-VL_LIST_KIND(Team, render_teams_table, teams_jsonld)
-VL_LIST_KIND(User, render_users_table, users_jsonld)
-VL_LIST_KIND(Cycle, render_cycles_table, cycles_jsonld)
-VL_LIST_KIND(Label, render_labels_table, labels_jsonld)
-VL_LIST_KIND(Document, render_documents_table, documents_jsonld)
-VL_LIST_KIND(WorkflowState, render_statuses_table, statuses_jsonld)
-VL_LIST_KIND(Project, render_projects_table, projects_jsonld)
-VL_LIST_KIND(Attachment, render_attachments_table, attachments_jsonld)
+VL_LIST_KIND(Team, render_teams_table, teams_jsonld_text)
+VL_LIST_KIND(User, render_users_table, users_jsonld_text)
+VL_LIST_KIND(Cycle, render_cycles_table, cycles_jsonld_text)
+VL_LIST_KIND(Label, render_labels_table, labels_jsonld_text)
+VL_LIST_KIND(Document, render_documents_table, documents_jsonld_text)
+VL_LIST_KIND(WorkflowState, render_statuses_table, statuses_jsonld_text)
+VL_LIST_KIND(Project, render_projects_table, projects_jsonld_text)
+VL_LIST_KIND(Attachment, render_attachments_table, attachments_jsonld_text)
 #undef VL_LIST_KIND
 
 void make_valid(std::string& text) {
@@ -68,7 +68,7 @@ std::string list_output(const std::vector<R>& list, OutputFormat format) {
             // stand in, closed by one more line break.
             return render_ndjson(std::span<const R>(list)) + "\n";
         case OutputFormat::JsonLd:
-            return pretty_value_line(ListKind<R>::jsonld(with_valid_text(list)));
+            return with_newline(ListKind<R>::jsonld(with_valid_text(list)));
     }
     return {};
 }

@@ -35,15 +35,15 @@ Result<void> mutation_confirmed(const nlohmann::json& data, std::string_view mut
     return {};
 }
 
-Result<nlohmann::json> mutation_node(const nlohmann::json& data, std::string_view mutation,
-                                     std::string_view node) {
+Result<const nlohmann::json*> mutation_node(const nlohmann::json& data, std::string_view mutation,
+                                            std::string_view node) {
     if (auto confirmed = mutation_confirmed(data, mutation); !confirmed) {
         return std::unexpected(std::move(confirmed.error()));
     }
     const nlohmann::json* answer = value_at(data, std::string("/").append(mutation));
     const nlohmann::json* made = value_at(*answer, std::string("/").append(node));
     if (made == nullptr || !made->is_object()) return std::unexpected(unconfirmed(answer));
-    return *made;
+    return made;
 }
 
 }  // namespace vl::backend::graphql

@@ -43,11 +43,11 @@ std::vector<R> map_nodes(const nlohmann::json& data, std::string_view pointer, M
 Result<void> mutation_confirmed(const nlohmann::json& data, std::string_view mutation);
 
 // The node that a create, update or add mutation answered with, from
-// data[mutation][node]. An answer that does not confirm the change ("success"
-// other than true, or no node object) is `GraphqlErrors` carrying
-// data[mutation] as compact JSON: printing an empty record as created would
-// report a failure as success.
-Result<nlohmann::json> mutation_node(const nlohmann::json& data, std::string_view mutation,
-                                     std::string_view node);
+// data[mutation][node], where it lies in `data`. An answer that does not
+// confirm the change ("success" other than true, or no node object) is
+// `GraphqlErrors` carrying data[mutation] as compact JSON: printing an empty
+// record as created would report a failure as success.
+Result<const nlohmann::json*> mutation_node(const nlohmann::json& data, std::string_view mutation,
+                                            std::string_view node);
 
 }  // namespace vl::backend::graphql

@@ -17,10 +17,12 @@ constexpr std::string_view kCheckName = "graphql_auth";
 // A failed query is a failed check, never an error: the doctor is how the
 // user finds out what is wrong.
 Result<std::vector<DoctorCheck>> GraphqlBackend::doctor() const {
-    const auto viewer = graphql_request(*this, kDoctorQuery, nlohmann::json::object());
-    if (viewer)
+    auto viewer = graphql_request(*this, kDoctorQuery, nlohmann::json::object());
+    if (viewer) {
+        strictjson::release(*viewer);
         return std::vector<DoctorCheck>{
             {std::string(kCheckName), "Linear GraphQL viewer query succeeded", true}};
+    }
     return std::vector<DoctorCheck>{
         {std::string(kCheckName), "Linear GraphQL viewer query failed: " + viewer.error().message(), false}};
 }

@@ -196,6 +196,7 @@ Result<void> GraphqlBackend::delete_issue(const std::string& id, bool, bool perm
     }
     auto data = graphql_request(*this, kIssueDelete, json{{"id", id}});
     if (!data) return std::unexpected(data.error());
+    const strictjson::ReleaseOnExit release_data(*data);
     return within_memory([&] { return mutation_confirmed(*data, "issueDelete"); });
 }
 

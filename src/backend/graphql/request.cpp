@@ -11,6 +11,7 @@
 
 #include "records/strict_reader.h"
 #include "unitext/ascii.h"
+#include "unitext/text.h"
 
 namespace vl::backend::graphql {
 
@@ -139,15 +140,16 @@ bool usable_as_header_value(std::string_view text) {
 }
 
 // The server's own phrase, when it sent one that differs from the standard
-// one. It stays as the server sent it: like every text from outside, the
-// error line shows its control characters as escapes (records::outcome_of).
+// one. Like every text from outside, its ill-formed UTF-8 becomes U+FFFD
+// here, and the error line shows its control characters as escapes
+// (records::outcome_of).
 std::string status_words(const HttpAnswer& answer) {
     const std::optional<std::string_view> standard = standard_reason(answer.status);
     std::string words = std::to_string(answer.status) + ' ';
     if (answer.reason.empty() || answer.reason == standard) {
         words += standard.value_or("<unknown status code>");
     } else {
-        words += answer.reason;
+        unitext::append_valid_utf8(words, answer.reason);
     }
     return words;
 }
@@ -208,6 +210,7 @@ Result<nlohmann::json> answer_data(const std::string& body) {
     // stack however deep the answer nests.
     auto value = records::parse_json(body);
     if (!value) return std::unexpected(records::GraphqlHttp{"error decoding response body"});
+    const strictjson::ReleaseOnExit release_value(*value);
     if (!value->is_object()) return std::unexpected(records::GraphqlErrors{"response missing `data` field"});
 
     if (const auto errors = value->find("errors");

@@ -10,6 +10,7 @@
 
 #include "backend/graphql/answers.h"
 #include "backend/graphql/graphql_backend.h"
+#include "strictjson/release.h"
 
 namespace vl::backend::graphql {
 
@@ -36,6 +37,7 @@ Result<std::vector<Mapped<Map>>> request_nodes(const GraphqlBackend& backend, st
                                                nlohmann::json variables, std::string_view pointer, Map map) {
     auto data = graphql_request(backend, query, std::move(variables));
     if (!data) return std::unexpected(data.error());
+    const strictjson::ReleaseOnExit release_data(*data);
     return within_memory(
         [&]() -> Result<std::vector<Mapped<Map>>> { return map_nodes<Mapped<Map>>(*data, pointer, map); });
 }
@@ -53,6 +55,7 @@ Result<std::vector<Mapped<Map>>> request_nodes_read(const GraphqlBackend& backen
         if (auto records = read(std::string_view(*body), pointer)) return *std::move(records);
         auto data = answer_data(*body);
         if (!data) return std::unexpected(data.error());
+        const strictjson::ReleaseOnExit release_data(*data);
         *body = std::string();
         return map_nodes<Mapped<Map>>(*data, pointer, map);
     });
@@ -66,6 +69,7 @@ Result<Mapped<Map>> request_record(const GraphqlBackend& backend, std::string_vi
                                    const std::string& wanted, Map map) {
     auto data = graphql_request(backend, query, std::move(variables));
     if (!data) return std::unexpected(data.error());
+    const strictjson::ReleaseOnExit release_data(*data);
     return within_memory([&]() -> Result<Mapped<Map>> {
         const nlohmann::json* record = record_at(*data, pointer);
         if (record == nullptr) return std::unexpected(records::NotFound{wanted});
@@ -81,10 +85,11 @@ Result<Mapped<Map>> request_mutation(const GraphqlBackend& backend, std::string_
                                      std::string_view node, Map map) {
     auto data = graphql_request(backend, query, std::move(variables));
     if (!data) return std::unexpected(data.error());
+    const strictjson::ReleaseOnExit release_data(*data);
     return within_memory([&]() -> Result<Mapped<Map>> {
-        auto made = mutation_node(*data, mutation, node);
+        const auto made = mutation_node(*data, mutation, node);
         if (!made) return std::unexpected(made.error());
-        return map(*made);
+        return map(**made);
     });
 }
 

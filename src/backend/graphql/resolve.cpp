@@ -44,12 +44,14 @@ Result<std::optional<std::string>> GraphqlBackend::resolve_user_id(const std::st
     if (is_me(user)) {
         auto data = graphql_request(*this, kViewerId, nlohmann::json::object());
         if (!data) return std::unexpected(data.error());
+        const strictjson::ReleaseOnExit release_data(*data);
         return within_memory(
             [&]() -> Result<std::optional<std::string>> { return text_at(*data, "/viewer/id"); });
     }
     if (user.find('@') != std::string::npos) {
         auto data = graphql_request(*this, kUserByEmail, nlohmann::json{{"email", user}});
         if (!data) return std::unexpected(data.error());
+        const strictjson::ReleaseOnExit release_data(*data);
         return within_memory(
             [&]() -> Result<std::optional<std::string>> { return text_at(*data, "/users/nodes/0/id"); });
     }

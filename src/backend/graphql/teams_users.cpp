@@ -66,6 +66,7 @@ Result<records::Team> GraphqlBackend::get_team(const std::string& id_or_key) con
     }
     auto data = graphql_request(*this, kGetTeamByKey, Json{{"filter", {{"key", {{"eq", id_or_key}}}}}});
     if (!data) return std::unexpected(data.error());
+    const strictjson::ReleaseOnExit release_data(*data);
     return within_memory([&]() -> Result<records::Team> {
         const auto* nodes = array_at(*data, "/teams/nodes");
         if (nodes == nullptr || nodes->empty()) return std::unexpected(records::NotFound{id_or_key});

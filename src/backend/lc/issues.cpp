@@ -119,6 +119,7 @@ std::string estimate_word(double estimate) {
 }
 
 Issue issue_from_lc_value(Json value) {
+    const strictjson::ReleaseOnExit release_value(value);
     // lc's own shape never carries the id where the record wants it.
     return read_record(value, records::decode_issue, [](const Json& v) {
         Issue issue = records::issue_from_node(v);
@@ -128,6 +129,7 @@ Issue issue_from_lc_value(Json value) {
 }
 
 IssueDetail issue_detail_from_lc_value(Json value, std::string_view id) {
+    const strictjson::ReleaseOnExit release_value(value);
     if (auto strict = records::decode_issue_detail(value)) return std::move(*strict);
     IssueDetail detail = records::issue_detail_from_node(value, id);
     detail.id = id;
@@ -171,6 +173,7 @@ Result<Issue> update(const LcBackend& lc, const std::string& id, const UpdateIss
     if (!description) return std::unexpected(description.error());
     auto answer = run_lc(lc, update_issue_words(id, changes, *description));
     if (!answer) return std::unexpected(answer.error());
+    const strictjson::ReleaseOnExit release_answer(*answer);
     return updated_issue(*answer, id);
 }
 
@@ -185,8 +188,9 @@ Result<std::vector<Issue>> LcBackend::list_issues(const IssueListQuery& query) c
         if (!answer) return std::unexpected(answer.error());
         *text = std::string();
         std::vector<Issue> issues;
-        for (auto& node : list_nodes(std::move(*answer)))
-            issues.push_back(issue_from_lc_value(std::move(node)));
+        auto nodes = list_nodes(std::move(*answer));
+        const strictjson::ReleaseOnExit release_nodes(nodes);
+        for (auto& node : nodes) issues.push_back(issue_from_lc_value(std::move(node)));
         return issues;
     });
 }
@@ -200,8 +204,9 @@ Result<IssueDetail> LcBackend::get_issue(const std::string& id) const {
     auto comments = run_lc(*this, {"comment", "list", id});
     if (!comments) return std::unexpected(comments.error());
     detail.comments.clear();
-    for (const auto& node : list_nodes(std::move(*comments)))
-        detail.comments.push_back(comment_from_lc_value(node));
+    auto nodes = list_nodes(std::move(*comments));
+    const strictjson::ReleaseOnExit release_nodes(nodes);
+    for (const auto& node : nodes) detail.comments.push_back(comment_from_lc_value(node));
     return detail;
 }
 
@@ -210,6 +215,7 @@ Result<Issue> LcBackend::create_issue(const NewIssue& issue) const {
     if (!description) return std::unexpected(description.error());
     auto answer = run_lc(*this, create_issue_words(issue, *description));
     if (!answer) return std::unexpected(answer.error());
+    const strictjson::ReleaseOnExit release_answer(*answer);
     return created_issue(*answer, issue);
 }
 
@@ -222,6 +228,7 @@ Result<void> LcBackend::delete_issue(const std::string& id, bool archive, bool p
     // an empty one means lc did not confirm the deletion.
     auto answer = run_lc(*this, delete_issue_words(id, archive, permanent));
     if (!answer) return std::unexpected(answer.error());
+    strictjson::release(*answer);
     return {};
 }
 

@@ -11,6 +11,7 @@
 
 #include "backend/backend.h"
 #include "process/child_process.h"
+#include "strictjson/release.h"
 
 namespace vl::backend::lc {
 
@@ -55,9 +56,9 @@ auto read_record(const nlohmann::json& element, Strict strict, Forgiving forgivi
 template <class Strict, class Forgiving>
 auto read_records(nlohmann::json value, Strict strict, Forgiving forgiving) {
     std::vector<decltype(read_record(value, strict, forgiving))> records;
-    for (const nlohmann::json& element : list_nodes(std::move(value))) {
-        records.push_back(read_record(element, strict, forgiving));
-    }
+    auto elements = list_nodes(std::move(value));
+    const strictjson::ReleaseOnExit release_elements(elements);
+    for (const nlohmann::json& element : elements) records.push_back(read_record(element, strict, forgiving));
     return records;
 }
 
@@ -68,6 +69,7 @@ auto run_lc_record(const LcBackend& backend, std::vector<std::string> words, Str
     -> Result<decltype(read_record(nlohmann::json(), strict, forgiving))> {
     auto value = run_lc(backend, std::move(words));
     if (!value) return std::unexpected(value.error());
+    const strictjson::ReleaseOnExit release_value(*value);
     return read_record(*value, strict, forgiving);
 }
 

@@ -22,6 +22,7 @@ Result<records::Comment> LcBackend::add_comment(const std::string& issue, const 
     if (!text) return std::unexpected(text.error());
     auto value = run_lc(*this, {"comment", "add", issue, "--body", *text});
     if (!value) return std::unexpected(value.error());
+    const strictjson::ReleaseOnExit release_value(*value);
     // The body is the one that was sent, whatever lc echoes back.
     return records::Comment{top_level_text(*value, "id"), *std::move(text), std::nullopt,
                             top_level_text(*value, "createdAt")};
@@ -76,6 +77,7 @@ Result<void> LcBackend::delete_attachment(const std::string& id) const {
     // The answer must still be one JSON value; what it holds is not used.
     auto value = run_lc(*this, {"attachment", "delete", id});
     if (!value) return std::unexpected(value.error());
+    strictjson::release(*value);
     return {};
 }
 

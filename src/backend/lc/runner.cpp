@@ -60,6 +60,8 @@ Result<nlohmann::json> lc_answer(std::string_view text) {
 }
 
 std::vector<nlohmann::json> list_nodes(nlohmann::json value) {
+    // What is left of the answer once its elements are out.
+    const strictjson::ReleaseOnExit release_value(value);
     if (value.is_null()) return {};
     if (value.is_array()) return std::move(value.get_ref<nlohmann::json::array_t&>());
     if (value.is_object()) {
@@ -70,7 +72,9 @@ std::vector<nlohmann::json> list_nodes(nlohmann::json value) {
             return std::move(nodes->second.get_ref<nlohmann::json::array_t&>());
         }
     }
-    return {std::move(value)};
+    std::vector<nlohmann::json> one;
+    one.push_back(std::move(value));
+    return one;
 }
 
 void add_flag(std::vector<std::string>& words, std::string_view flag, const OptText& value) {

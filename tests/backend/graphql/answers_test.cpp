@@ -9,7 +9,10 @@ using vl::backend::graphql::mutation_node;
 
 TEST(MutationNode, GivesTheNodeOnlyWhenTheAnswerConfirmsIt) {
     const json node = {{"id", "x"}};
-    EXPECT_EQ(mutation_node({{"m", {{"success", true}, {"n", node}}}}, "m", "n"), node);
+    const json confirmed = {{"m", {{"success", true}, {"n", node}}}};
+    const auto made = mutation_node(confirmed, "m", "n");
+    ASSERT_TRUE(made);
+    EXPECT_EQ(*made, &confirmed["m"]["n"]);
     const json unconfirmed[] = {
         {{"m", {{"success", false}, {"n", node}}}},
         {{"m", {{"n", node}}}},

@@ -1,0 +1,135 @@
+#include "strictjson/release.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+// Every allocation of this test program is counted while `counting` is on,
+// so that a test can tell that freeing took no memory. The sanitizers keep
+// their own allocator, and then only the values are checked.
+#if !defined(__SANITIZE_ADDRESS__)
+namespace {
+bool counting = false;
+std::size_t allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (counting) ++allocations;
+    if (void* block = std::malloc(size != 0 ? size : 1)) return block;
+    throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    std::free(block);
+}
+constexpr bool kCounted = true;
+#else
+namespace {
+bool counting = false;
+std::size_t allocations = 0;
+}  // namespace
+constexpr bool kCounted = false;
+#endif
+
+namespace {
+
+using nlohmann::json;
+
+// The allocations `act` makes.
+template <class Act>
+std::size_t allocations_of(Act&& act) {
+    allocations = 0;
+    counting = true;
+    act();
+    counting = false;
+    return allocations;
+}
+
+json teams(std::size_t count) {
+    json list = json::array();
+    for (std::size_t i = 0; i < count; ++i)
+        list.push_back(
+            {{"id", "team-" + std::to_string(i) + "-with-a-long-identifier"}, {"key", "K"}, {"n", i}});
+    return {{"data", {{"teams", {{"nodes", std::move(list)}}}}}, {"extensions", {1, 2.5, nullptr, true}}};
+}
+
+// `levels` levels of arrays and objects in turn, each with a scalar beside
+// the next level, so that every level holds two elements.
+json nested(std::size_t levels) {
+    json value = "innermost";
+    for (std::size_t level = 0; level < levels; ++level) {
+        json outer = level % 2 == 0 ? json::array() : json::object();
+        if (level % 2 == 0) {
+            outer.push_back(1);
+            outer.push_back(std::move(value));
+        } else {
+            outer["a"] = 1;
+            outer["b"] = std::move(value);
+        }
+        value = std::move(outer);
+    }
+    return value;
+}
+
+TEST(Release, EmptiesAnyValueWithoutTakingMemory) {
+    const struct {
+        const char* what;
+        json value;
+        json left;
+    } cases[] = {
+        {"a long list under objects", teams(20'000), json::object()},
+        {"objects and arrays nested within the path it keeps", nested(41), json::array()},
+        {"nested past the path it keeps, more than once", nested(1'000), json::object()},
+        {"an empty array", json::array(), json::array()},
+        {"an empty object", json::object(), json::object()},
+        {"a string", "stays", "stays"},
+        {"a number", 7, 7},
+        {"null", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        json value = c.value;
+        EXPECT_EQ(allocations_of([&] { strictjson::release(value); }), 0u);
+        EXPECT_EQ(value, c.left);
+    }
+}
+
+// What the release saves: the value's own destructor, which may not fail,
+// takes memory to free a list, so this test could tell if release did.
+TEST(Release, TheValuesOwnDestructorTakesMemory) {
+    if (!kCounted) GTEST_SKIP() << "the sanitizers' allocator is not counted";
+    auto value = std::make_unique<json>(teams(100));
+    EXPECT_GT(allocations_of([&] { value.reset(); }), 0u);
+}
+
+TEST(Release, ElementsOfAListAreReleasedAndRemoved) {
+    json value = teams(1'000);
+    auto& nodes = value["data"]["teams"]["nodes"].get_ref<json::array_t&>();
+    EXPECT_EQ(allocations_of([&] { strictjson::release(nodes); }), 0u);
+    EXPECT_TRUE(nodes.empty());
+    EXPECT_EQ(value["extensions"], json::array({1, 2.5, nullptr, true}));
+}
+
+TEST(Release, TheGuardReleasesOnAReturnAndOnAnException) {
+    json returned = teams(50);
+    [&] { const strictjson::ReleaseOnExit guard(returned); }();
+    EXPECT_EQ(returned, json::object());
+
+    json thrown = teams(50);
+    EXPECT_EQ(allocations_of([&] {
+                  try {
+                      const strictjson::ReleaseOnExit guard(thrown);
+                      throw std::bad_alloc();
+                  } catch (const std::bad_alloc&) {
+                  }
+              }),
+              0u);
+    EXPECT_EQ(thrown, json::object());
+}
+
+}  // namespace
