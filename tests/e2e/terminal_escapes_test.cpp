@@ -154,6 +154,18 @@ TEST_F(TerminalEscapes, MessagesQuotingTheServerShowItsControlCharactersAsEscape
     EXPECT_EQ(
         on_terminal({"doctor", "run"}),
         (Outcome{"[FAIL] graphql_auth: Linear GraphQL viewer query failed: " + status_shown + "\n", "", 1}));
+
+    // Bytes of a phrase that are not UTF-8 never reach the terminal as they
+    // are (0x9b is CSI where 8-bit controls are on): each is a U+FFFD.
+    server_.script("ListIssues", {.status = 418,
+                                  .reason = "A\x9b"
+                                            "2JB\x85"
+                                            "C"});
+    EXPECT_EQ(
+        on_terminal({"issue", "list"}),
+        (Outcome{"error: GraphQL HTTP error: HTTP status client error (418 A\uFFFD2JB\uFFFDC) for url (" +
+                     server_.url() + ")\n",
+                 "", 6}));
 }
 
 TEST_F(TerminalEscapes, JsonOnATerminalKeepsItsOwnEscapes) {

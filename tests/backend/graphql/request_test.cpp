@@ -173,9 +173,15 @@ TEST_F(GraphqlRequest, ErrorStatusesNameTheStandardOrTheServersPhrase) {
         {599, "Network Connect Timeout", "HTTP status server error (599 Network Connect Timeout)"},
         {401, "Key Revoked", "HTTP status client error (401 Key Revoked)"},
         {403, "forbidden", "HTTP status client error (403 forbidden)"},
-        // Kept as the server sent it; the error line escapes it with every other
-        // text from outside.
+        // Its controls are kept as the server sent them, for the error line
+        // to escape with every other text from outside; bytes that are not
+        // UTF-8 are each a U+FFFD already.
         {502, "Bad\x1b[2JGateway", "HTTP status server error (502 Bad\x1b[2JGateway)"},
+        {418,
+         "A\x9b"
+         "2JB\x85"
+         "C",
+         "HTTP status client error (418 A\uFFFD2JB\uFFFDC)"},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.text);
