@@ -792,7 +792,12 @@ class Reader {
             auto member = value();
             STRICTJSON_TRY(member);
             const ReleaseOnExit release_member(*member);
-            entries.insert_or_assign(std::move(name), std::move(*member));
+            // A repeated key's last value wins; the one it replaces is
+            // released first, since assigning over it would destroy it the
+            // way that takes memory.
+            const auto [entry, inserted] = entries.try_emplace(std::move(name));
+            if (!inserted) release(entry->second);
+            entry->second = std::move(*member);
             return {};
         }));
         return out;

@@ -5,6 +5,7 @@
 
 #include <expected>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "strictjson/read_error.h"
 #include "strictjson/shape.h"
@@ -15,10 +16,15 @@ namespace strictjson {
 // out. Errors have line 0.
 std::expected<void, ReadError> read_value(nlohmann::json&& value, const FieldSpec& root, void* target);
 
-template <class T>
-std::expected<T, ReadError> read_value_as(nlohmann::json&& value, const FieldSpec& root) {
+// The same from a value left as it stands: its strings are copied, and
+// nothing of it is copied that the target does not take. A value from
+// outside may be as large as memory; read it here rather than from a copy.
+std::expected<void, ReadError> read_value(const nlohmann::json& value, const FieldSpec& root, void* target);
+
+template <class T, class Value>
+std::expected<T, ReadError> read_value_as(Value&& value, const FieldSpec& root) {
     T out{};
-    if (auto done = read_value(std::move(value), root, &out); !done)
+    if (auto done = read_value(std::forward<Value>(value), root, &out); !done)
         return std::unexpected(std::move(done.error()));
     return out;
 }

@@ -3,8 +3,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <new>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,6 +31,20 @@ namespace {
 constexpr std::string_view kDefaultProgramName = "vorrel-linear";
 constexpr std::string_view kDefaultBackend = "graphql";
 
+// The warning of a graph that failed to load. Its text may quote the
+// thesaurus at length; one that does not fit in memory gives way to the
+// warning of a thesaurus that memory could not hold, and the run goes on.
+std::string graph_warning(const forgiving::AliasGraphError& error) {
+    constexpr std::string_view kWarning = "warning: failed to load alias knowledge graph: ";
+    try {
+        return std::string(kWarning).append(error.display()).append("\n");
+    } catch (const std::bad_alloc&) {
+        return std::string(kWarning)
+            .append(forgiving::AliasGraphError::out_of_memory().display())
+            .append("\n");
+    }
+}
+
 // Every run that may rewrite its words builds the front end afresh: the
 // registry and the graph are read from their files each time.
 forgiving::ForgivingParser forgiving_parser() {
@@ -39,7 +57,7 @@ forgiving::ForgivingParser forgiving_parser() {
             return shared->resolve(text, min_score, dominance_ratio);
         };
     } else {
-        write_err("warning: failed to load alias knowledge graph: " + graph.error().display() + "\n");
+        write_err(graph_warning(graph.error()));
     }
     return parser;
 }
@@ -50,9 +68,16 @@ forgiving::ForgivingParser forgiving_parser() {
 std::vector<std::string> command_words(std::vector<std::string> words,
                                        std::optional<forgiving::ForgivingParser>& front_end) {
     if (takes_help_bypass(words)) return words;
-    const auto& parser = front_end.emplace(forgiving_parser());
-    if (words.empty()) return words;
-    auto parsed = parser.parse(words);
+    // The registry may give a word as many words as memory holds; running
+    // out on the way is the run's failure, as it is in any command.
+    std::expected<forgiving::ParsedCommand, forgiving::UnknownCommand> parsed;
+    try {
+        const auto& parser = front_end.emplace(forgiving_parser());
+        if (words.empty()) return words;
+        parsed = parser.parse(words);
+    } catch (const std::bad_alloc&) {
+        finish(records::outcome_of(records::Io::from_errno(ENOMEM)));
+    }
     if (!parsed) {
         finish(CommandOutput{
             {}, forgiving::unknown_command_lines(parsed.error()), records::exit_status::kUsage});

@@ -12,7 +12,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <new>
+#include <string_view>
+
+#include "fileio/descriptor_io.h"
+#include "records/outcome.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -48,6 +53,28 @@ void hold_closed_standard_descriptors() {
             ::close(opened);
         }
     }
+}
+
+// What terminated the run before this program's own handler was set: the
+// C++ library's, which names the exception and aborts.
+std::terminate_handler library_terminate = nullptr;
+
+// The last line of defence against running out of memory. The exception is
+// the current one here, whatever called for the end; rethrowing it inside a
+// try and writing a constant line takes no memory.
+[[noreturn]] void end_unreached_exception() noexcept {
+    if (std::current_exception() != nullptr) {
+        try {
+            throw;
+        } catch (const std::bad_alloc&) {
+            const std::string_view line = records::kOutOfMemoryLine;
+            (void)fileio::write_all(STDERR_FILENO, line);
+            exit_process(records::exit_status::kFailure);
+        } catch (...) {
+        }
+    }
+    if (library_terminate != nullptr) library_terminate();
+    std::abort();
 }
 
 }  // namespace
@@ -122,6 +149,7 @@ namespace vl::app {
 
 void setup_process() {
     hold_closed_standard_descriptors();
+    library_terminate = std::set_terminate(end_unreached_exception);
     std::signal(SIGPIPE, SIG_IGN);
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     std::setvbuf(stderr, nullptr, _IONBF, 0);

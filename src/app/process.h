@@ -8,7 +8,12 @@ namespace vl::app {
 // that using it still fails; ignores SIGPIPE, so that a write into a closed
 // pipe fails at the writer instead of killing the process; makes the C
 // library's standard output line-buffered even on a pipe and its standard
-// error unbuffered. Runs before anything is opened or printed.
+// error unbuffered; and makes a std::bad_alloc that no catch reaches (one
+// thrown outside every command, or where unwinding cannot go on: in a
+// destructor, or through a noexcept function) end the run as running out of
+// memory does anywhere else: the io error's line on standard error, written
+// without taking memory, and exit status 1. Any other exception that no
+// catch reaches still aborts. Runs before anything is opened or printed.
 void setup_process();
 
 // Flushes the C library's standard output, then ends the process at once

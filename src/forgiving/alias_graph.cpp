@@ -16,6 +16,10 @@ constexpr std::string_view kRoleName = "linear-user";
 
 }  // namespace
 
+AliasGraphError AliasGraphError::out_of_memory() {
+    return AliasGraphError(strictjson::ReadError{fileio::error_text(ENOMEM), 0, 0});
+}
+
 std::string AliasGraphError::display() const {
     if (const auto* read = std::get_if<strictjson::ReadError>(&error_)) {
         return "failed to parse alias thesaurus: " + read->display();
@@ -128,7 +132,7 @@ std::expected<AliasGraph, AliasGraphError> load_alias_graph() try {
     }
     return AliasGraph::build(*thesaurus, triggers);
 } catch (const std::bad_alloc&) {
-    return std::unexpected(AliasGraphError(strictjson::ReadError{fileio::error_text(ENOMEM), 0, 0}));
+    return std::unexpected(AliasGraphError::out_of_memory());
 }
 
 }  // namespace vl::forgiving

@@ -26,6 +26,8 @@ class AliasGraphError {
     using Variant = std::variant<strictjson::ReadError, rolegraph::RoleGraphError>;
 
     explicit AliasGraphError(Variant error) : error_(std::move(error)) {}
+    // The error of a thesaurus that memory could not hold.
+    static AliasGraphError out_of_memory();
 
     bool is_thesaurus() const { return error_.index() == 0; }
     const Variant& error() const { return error_; }

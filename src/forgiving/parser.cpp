@@ -80,13 +80,14 @@ std::optional<ParsedCommand> ForgivingParser::parse_aliases(std::span<const std:
         for (const std::string& segment : replacement) {
             if (!gathered.empty()) joined += ' ';
             joined += segment;
+            // The joined text only grows, so once it outruns every path none
+            // can form any more; stopping here, even inside one alias's
+            // words, keeps a huge word list or alias cheap.
+            if (joined.size() > longest) return std::nullopt;
             gathered.push_back(segment);
         }
         ++consumed;
         if (is_canonical(joined)) return ParsedCommand{std::move(gathered), tail(words, consumed)};
-        // The joined text only grows, so once it outruns every path none
-        // can form any more; stopping here keeps a huge word list cheap.
-        if (joined.size() > longest) return std::nullopt;
     }
     return std::nullopt;
 }

@@ -1,6 +1,8 @@
 #include "records/backend_error.h"
 
 #include <array>
+#include <cerrno>
+#include <new>
 #include <vector>
 
 #include "fileio/files.h"
@@ -92,9 +94,13 @@ std::uint8_t BackendError::exit_code() const {
 }
 
 CommandOutcome outcome_of(const BackendError& error) {
-    std::string message = error.message();
-    if (kForms[error.variant().index()].quotes_outside) message = unitext::escape_controls(message);
-    return refusal(error.exit_code(), "error: " + message);
+    try {
+        std::string message = error.message();
+        if (kForms[error.variant().index()].quotes_outside) message = unitext::escape_controls(message);
+        return refusal(error.exit_code(), "error: " + message);
+    } catch (const std::bad_alloc&) {
+        return outcome_of(Io::from_errno(ENOMEM));
+    }
 }
 
 }  // namespace vl::records

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "records/backend_error.h"
 
@@ -42,7 +43,14 @@ inline CommandOutcome refusal(int status, std::string line) {
 }
 
 // How a command that failed with `error` ends: "error: {message}" on
-// standard error and the variant's status.
+// standard error and the variant's status. A line too long for the memory
+// left (a text from outside, escaped, is several times its size) is the
+// system's out-of-memory error instead, as for any command that runs out.
 CommandOutcome outcome_of(const BackendError& error);
+
+// That error's line, for the one place that must write it without taking
+// memory: the end of a run that ran out where no catch reached.
+inline constexpr std::string_view kOutOfMemoryLine =
+    "error: io error: Cannot allocate memory (os error 12)\n";
 
 }  // namespace vl::records

@@ -14,8 +14,8 @@ Read<std::vector<R>> read_list(std::string_view text) {
 }
 
 template <class R>
-Read<R> decode(nlohmann::json&& value) {
-    return strictjson::read_value_as<R>(std::move(value), record_root<R>());
+Read<R> decode(const nlohmann::json& value) {
+    return strictjson::read_value_as<R>(value, record_root<R>());
 }
 
 }  // namespace
@@ -49,38 +49,38 @@ Read<std::vector<WorkflowState>> parse_workflow_state_list(std::string_view text
     return read_list<WorkflowState>(text);
 }
 
-Read<Team> decode_team(nlohmann::json value) {
-    return decode<Team>(std::move(value));
+Read<Team> decode_team(const nlohmann::json& value) {
+    return decode<Team>(value);
 }
-Read<User> decode_user(nlohmann::json value) {
-    return decode<User>(std::move(value));
+Read<User> decode_user(const nlohmann::json& value) {
+    return decode<User>(value);
 }
-Read<Label> decode_label(nlohmann::json value) {
-    return decode<Label>(std::move(value));
+Read<Label> decode_label(const nlohmann::json& value) {
+    return decode<Label>(value);
 }
-Read<Cycle> decode_cycle(nlohmann::json value) {
-    return decode<Cycle>(std::move(value));
+Read<Cycle> decode_cycle(const nlohmann::json& value) {
+    return decode<Cycle>(value);
 }
-Read<Attachment> decode_attachment(nlohmann::json value) {
-    return decode<Attachment>(std::move(value));
+Read<Attachment> decode_attachment(const nlohmann::json& value) {
+    return decode<Attachment>(value);
 }
-Read<Project> decode_project(nlohmann::json value) {
-    return decode<Project>(std::move(value));
+Read<Project> decode_project(const nlohmann::json& value) {
+    return decode<Project>(value);
 }
-Read<Document> decode_document(nlohmann::json value) {
-    return decode<Document>(std::move(value));
+Read<Document> decode_document(const nlohmann::json& value) {
+    return decode<Document>(value);
 }
-Read<WorkflowState> decode_workflow_state(nlohmann::json value) {
-    return decode<WorkflowState>(std::move(value));
+Read<WorkflowState> decode_workflow_state(const nlohmann::json& value) {
+    return decode<WorkflowState>(value);
 }
-Read<Issue> decode_issue(nlohmann::json value) {
-    return decode<Issue>(std::move(value));
+Read<Issue> decode_issue(const nlohmann::json& value) {
+    return decode<Issue>(value);
 }
-Read<IssueDetail> decode_issue_detail(nlohmann::json value) {
-    return decode<IssueDetail>(std::move(value));
+Read<IssueDetail> decode_issue_detail(const nlohmann::json& value) {
+    return decode<IssueDetail>(value);
 }
-Read<std::vector<Comment>> decode_comment_list(nlohmann::json value) {
-    return strictjson::read_value_as<std::vector<Comment>>(std::move(value), list_root<Comment>());
+Read<std::vector<Comment>> decode_comment_list(const nlohmann::json& value) {
+    return strictjson::read_value_as<std::vector<Comment>>(value, list_root<Comment>());
 }
 
 std::optional<std::size_t> project_field_index(std::string_view key) {

@@ -31,19 +31,20 @@ Read<std::vector<Project>> parse_project_list(std::string_view text);
 Read<std::vector<Attachment>> parse_attachment_list(std::string_view text);
 Read<std::vector<WorkflowState>> parse_workflow_state_list(std::string_view text);
 
-// A record from a generic value, which the reader takes over (pass a copy
-// to keep it). Errors carry no position.
-Read<Team> decode_team(nlohmann::json value);
-Read<User> decode_user(nlohmann::json value);
-Read<Label> decode_label(nlohmann::json value);
-Read<Cycle> decode_cycle(nlohmann::json value);
-Read<Attachment> decode_attachment(nlohmann::json value);
-Read<Project> decode_project(nlohmann::json value);
-Read<Document> decode_document(nlohmann::json value);
-Read<WorkflowState> decode_workflow_state(nlohmann::json value);
-Read<Issue> decode_issue(nlohmann::json value);
-Read<IssueDetail> decode_issue_detail(nlohmann::json value);
-Read<std::vector<Comment>> decode_comment_list(nlohmann::json value);
+// A record from a generic value, read where it stands: the value is left
+// as it was and only what the record takes is copied, so a value as large
+// as memory is read without a second of its size. Errors carry no position.
+Read<Team> decode_team(const nlohmann::json& value);
+Read<User> decode_user(const nlohmann::json& value);
+Read<Label> decode_label(const nlohmann::json& value);
+Read<Cycle> decode_cycle(const nlohmann::json& value);
+Read<Attachment> decode_attachment(const nlohmann::json& value);
+Read<Project> decode_project(const nlohmann::json& value);
+Read<Document> decode_document(const nlohmann::json& value);
+Read<WorkflowState> decode_workflow_state(const nlohmann::json& value);
+Read<Issue> decode_issue(const nlohmann::json& value);
+Read<IssueDetail> decode_issue_detail(const nlohmann::json& value);
+Read<std::vector<Comment>> decode_comment_list(const nlohmann::json& value);
 
 // The field position of a key (0 to 4), or nullopt for a key to ignore.
 std::optional<std::size_t> project_field_index(std::string_view key);

@@ -1,8 +1,8 @@
 // Texts that come whole but hold more than memory: an answer whose value,
 // records or output do not fit, a batch line, a local file read at start.
 // Each is a failure of the run like any other, never the end of the process.
-// The program runs under an address-space limit; AddressSanitizer reserves
-// terabytes at its start, so only the Release build runs these.
+#include "e2e/out_of_memory.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -19,33 +19,8 @@
 namespace vl::e2e {
 namespace {
 
-#define SKIP_WHEN_SANITIZED()                                                                        \
-    do {                                                                                             \
-        if (VL_BINARY_SANITIZED)                                                                     \
-            GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space at start, so the " \
-                            "program cannot run under a limit; the Release build runs this test";    \
-    } while (false)
-
-constexpr std::size_t kGigabyteKib = 1024 * 1024;
-constexpr std::size_t kHalfGigabyteKib = 512 * 1024;
-
-const Outcome kOutOfMemory{"", "error: io error: Cannot allocate memory (os error 12)\n", 1};
-
 constexpr std::string_view kTeam = R"({"id":"t","key":"K","name":"N"})";
 constexpr std::string_view kUser = R"({"id":"u","name":"N","email":null,"active":true})";
-
-// `count` copies of `element`, comma-separated, between `head` and `tail`.
-std::string repeated(std::string_view head, std::string_view element, std::size_t count,
-                     std::string_view tail) {
-    std::string text;
-    text.reserve(head.size() + count * (element.size() + 1) + tail.size());
-    text.append(head);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i != 0) text.push_back(',');
-        text.append(element);
-    }
-    return text.append(tail);
-}
 
 std::string team_answer(std::size_t count) {
     return repeated(R"({"data":{"teams":{"nodes":[)", kTeam, count, "]}}}");
@@ -112,16 +87,60 @@ TEST_F(OutOfMemory, ABatchLineWhoseValueDoesNotFitIsAnIoErrorAndNothingIsSent) {
     EXPECT_THAT(server_.requests(), ::testing::IsEmpty());
 }
 
+// A member repeated: the last value wins, and the one it replaces, however
+// large, is let go without taking memory.
+TEST_F(OutOfMemory, AMemberRepeatedAfterALargeValueReadsAsItsLastValue) {
+    SKIP_WHEN_SANITIZED();
+    const std::string answer =
+        repeated(R"({"data":{"teams":{"nodes":[]}},"x":[)", "1", 14'000'000, R"(],"x":1})");
+    const WholeRun empty{"[]\n", "", 0, 0};
+    expect_whole_or_out_of_memory(
+        {256 * kMegabyteKib, 384 * kMegabyteKib, kHalfGigabyteKib}, empty, [&](std::size_t kib) {
+            server_.script("ListTeams", {.status = 200, .reason = "OK", .body = answer});
+            return run_limited({"team", "list", "--format", "json"}, kib);
+        });
+    // Read whole where memory suffices.
+    server_.script("ListTeams", {.status = 200, .reason = "OK", .body = answer});
+    EXPECT_EQ(run_limited({"team", "list", "--format", "json"}, kGigabyteKib), (Outcome{"[]\n", "", 0}));
+}
+
+// A change Linear did not confirm is refused with its answer, written from
+// where it stands rather than from a copy.
+TEST_F(OutOfMemory, AnUnconfirmedChangeWithALargeAnswerIsRefusedWithItOrRunsOut) {
+    SKIP_WHEN_SANITIZED();
+    constexpr std::size_t kCount = 3'000'000;
+    const std::string answer =
+        repeated(R"({"data":{"commentCreate":{"success":false,"junk":[)", "[1]", kCount, "]}}}");
+    constexpr std::string_view kStart = R"(error: GraphQL response contained errors: {"junk":[[1],)";
+    const WholeRun refused{
+        "", std::string(kStart),
+        kStart.size() - 4 + kCount * 4 - 1 + std::string_view(R"(],"success":false})").size() + 1, 2};
+    expect_whole_or_out_of_memory(
+        {256 * kMegabyteKib, 384 * kMegabyteKib, kHalfGigabyteKib, 768 * kMegabyteKib}, refused,
+        [&](std::size_t kib) {
+            server_.script("AddComment", {.status = 200, .reason = "OK", .body = answer});
+            return run_limited({"comment", "add", "ENG-1", "--body", "x"}, kib);
+        });
+}
+
 // lc prints the answer from a file and ends normally, after noting its
 // process id where the test can find it.
 class LcOutOfMemory : public ::testing::Test {
   protected:
+    // lc answers every run with `answer`.
+    void lc_answering(std::string_view answer) const {
+        sandbox_.write("answer.json", answer);
+        sandbox_.install_tool("lc",
+                              "#!/bin/sh\necho $$ > \"$HOME/lc.pid\"\nexec cat \"$HOME/answer.json\"\n");
+    }
+    Outcome run_lc(std::vector<std::string> words, std::optional<std::size_t> kib) const {
+        return run(
+            sandbox_,
+            {.words = std::move(words), .env = {{"VORREL_LINEAR_BACKEND", "lc"}}, .address_space_kib = kib});
+    }
     Outcome team_list(std::size_t count, const char* format, std::size_t kib) const {
-        sandbox_.write("teams.json", repeated("[", kTeam, count, "]\n"));
-        sandbox_.install_tool("lc", "#!/bin/sh\necho $$ > \"$HOME/lc.pid\"\nexec cat \"$HOME/teams.json\"\n");
-        return run(sandbox_, {.words = {"team", "list", "--format", format},
-                              .env = {{"VORREL_LINEAR_BACKEND", "lc"}},
-                              .address_space_kib = kib});
+        lc_answering(repeated("[", kTeam, count, "]\n"));
+        return run_lc({"team", "list", "--format", format}, kib);
     }
     void expect_lc_gone() const {
         const auto pid = sandbox_.read("lc.pid");
@@ -145,6 +164,47 @@ TEST_F(LcOutOfMemory, AnAnswerWhoseValueDoesNotFitIsAnIoError) {
 TEST_F(LcOutOfMemory, ALargeAnswerThatFitsStillReadsWhole) {
     SKIP_WHEN_SANITIZED();
     EXPECT_EQ(team_list(200'000, "json", kGigabyteKib), (Outcome{team_list_json(200'000), "", 0}));
+}
+
+// Records are read from lc's answer where they stand: a member nobody reads,
+// however large, is never copied.
+TEST_F(LcOutOfMemory, ARecordWithALargeUnreadMemberReadsWithoutACopy) {
+    SKIP_WHEN_SANITIZED();
+    std::string members = "{";
+    for (std::size_t i = 0; i < 2'000'000; ++i)
+        members.append("\"u").append(std::to_string(i)).append("\":[1],");
+    members.append(R"("id":"t","key":"K","name":"N"})");
+    const struct {
+        const char* what;
+        std::vector<std::string> words;
+        std::string answer;
+        std::string small;  // the same answer without the unread member
+        std::vector<std::size_t> kibs;
+    } table[] = {
+        {"a team with 3,200,000 unread arrays",
+         {"team", "get", "K"},
+         repeated(R"({"id":"t","key":"K","name":"N","unread":[)", "[1]", 3'200'000, "]}"),
+         std::string(kTeam),
+         {256 * kMegabyteKib, 384 * kMegabyteKib, kHalfGigabyteKib}},
+        {"a listed team with 2,000,000 unread members",
+         {"team", "list"},
+         "[" + members + "]",
+         "[" + std::string(kTeam) + "]",
+         {320 * kMegabyteKib, 352 * kMegabyteKib, 384 * kMegabyteKib, 416 * kMegabyteKib}},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.what);
+        lc_answering(row.small);
+        const Outcome whole = run_lc(row.words, std::nullopt);
+        ASSERT_EQ(whole.status, 0) << whole.err;
+        lc_answering(row.answer);
+        expect_whole_or_out_of_memory(row.kibs, WholeRun{whole.out, "", 0, 0}, [&](std::size_t kib) {
+            const Outcome got = run_lc(row.words, kib);
+            expect_lc_gone();
+            return got;
+        });
+        EXPECT_EQ(run_lc(row.words, kGigabyteKib), whole);
+    }
 }
 
 // Files read at every start: larger than memory, or without end, they are

@@ -20,7 +20,9 @@ namespace {
 // The refusal of an answer that did not confirm its change: data[mutation]
 // as it came, which says what went wrong as far as anything does.
 records::GraphqlErrors unconfirmed(const nlohmann::json* answer) {
-    return records::GraphqlErrors{records::value_to_compact_json(answer ? *answer : nlohmann::json())};
+    // Written from where it stands: a copy of the answer would be as large.
+    static const nlohmann::json kAbsent;
+    return records::GraphqlErrors{records::value_to_compact_json(answer != nullptr ? *answer : kAbsent)};
 }
 
 }  // namespace

@@ -44,8 +44,10 @@ std::string lc_text(std::string bytes);
 // else), and any other value as the one element.
 std::vector<nlohmann::json> list_nodes(nlohmann::json value);
 
-// One record from one element: the strict reader on a copy, and when that
-// fails the forgiving builder, so reading never fails.
+// One record from one element, read where it stands: the strict reader,
+// and when that fails the forgiving builder, so reading never fails. The
+// element is never copied: it may be as large as memory, and a copy that
+// fails halfway would free its half the way that takes memory.
 template <class Strict, class Forgiving>
 auto read_record(const nlohmann::json& element, Strict strict, Forgiving forgiving) {
     auto read = strict(element);

@@ -1,0 +1,78 @@
+// What the out-of-memory cases share: the program runs under an
+// address-space limit, which AddressSanitizer's reservation at start
+// exceeds, so only the Release build runs them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "e2e/harness.h"
+
+namespace vl::e2e {
+
+#define SKIP_WHEN_SANITIZED()                                                                        \
+    do {                                                                                             \
+        if (VL_BINARY_SANITIZED)                                                                     \
+            GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space at start, so the " \
+                            "program cannot run under a limit; the Release build runs this test";    \
+    } while (false)
+
+inline constexpr std::size_t kMegabyteKib = 1024;
+inline constexpr std::size_t kGigabyteKib = 1024 * kMegabyteKib;
+inline constexpr std::size_t kHalfGigabyteKib = 512 * kMegabyteKib;
+
+inline const Outcome kOutOfMemory{"", "error: io error: Cannot allocate memory (os error 12)\n", 1};
+
+// `count` copies of `element`, comma-separated, between `head` and `tail`.
+inline std::string repeated(std::string_view head, std::string_view element, std::size_t count,
+                            std::string_view tail) {
+    std::string text;
+    text.reserve(head.size() + count * (element.size() + 1) + tail.size());
+    text.append(head);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i != 0) text.push_back(',');
+        text.append(element);
+    }
+    return text.append(tail);
+}
+
+// What a run prints when memory suffices, told by the start and the size of
+// its standard error, which may run to hundreds of megabytes.
+struct WholeRun {
+    std::string out;
+    std::string err_start;
+    std::size_t err_size = 0;
+    int status = 0;
+};
+
+// Runs `run_at` under each limit, in KiB. Each run prints either all that
+// it prints with the memory, or the out-of-memory error and nothing else;
+// where a case's stage moves with the build, a sweep over a few limits
+// still reaches it, and at least one of them must run out.
+template <class RunAt>
+void expect_whole_or_out_of_memory(const std::vector<std::size_t>& kibs, const WholeRun& whole,
+                                   RunAt run_at) {
+    bool ran_out = false;
+    for (const std::size_t kib : kibs) {
+        const Outcome got = run_at(kib);
+        if (got == kOutOfMemory) {
+            ran_out = true;
+            continue;
+        }
+        const bool is_whole = got.status == whole.status && got.out == whole.out &&
+                              got.err.size() == whole.err_size && got.err.starts_with(whole.err_start) &&
+                              (got.err.empty() || got.err.ends_with('\n'));
+        // The texts may be huge: only their start goes into the report.
+        EXPECT_TRUE(is_whole) << "under " << kib / kMegabyteKib << " MB: status " << got.status
+                              << ", standard output of " << got.out.size() << " bytes starting \""
+                              << got.out.substr(0, 200) << "\", standard error of " << got.err.size()
+                              << " bytes starting \"" << got.err.substr(0, 200) << "\"";
+    }
+    EXPECT_TRUE(ran_out) << "no limit ran out of memory";
+}
+
+}  // namespace vl::e2e
