@@ -6,10 +6,14 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <exception>
 #include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "app/process.h"
+#include "records/outcome.h"
 
 namespace vl::app {
 namespace {
@@ -71,6 +75,65 @@ TEST(Process, AWriteIntoAClosedPipeDoesNotEndTheProcess) {
             exit_process(0);
         },
         testing::ExitedWithCode(0), "^$");
+}
+
+// Throws through frames the compiler cannot see, so that it does not warn
+// that the throw ends the process; that is the point here.
+[[gnu::noinline]] void throw_bad_alloc() {
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void throw_runtime_error() {
+    throw std::runtime_error("not memory");
+}
+[[gnu::noinline]] void through_noexcept(void (*thrower)()) noexcept {
+    thrower();
+}
+struct ThrowsWhenDestroyed {
+    void (*thrower)();
+    ~ThrowsWhenDestroyed() { thrower(); }
+};
+
+TEST(Process, RunningOutOfMemoryWhereNoCatchReachesEndsWithTheIoErrorAndStatusOne) {
+    const struct {
+        const char* where;
+        std::function<void()> body;
+    } table[] = {
+        {"through a noexcept function", [] { through_noexcept(throw_bad_alloc); }},
+        {"from a destructor", [] { const ThrowsWhenDestroyed thrower{throw_bad_alloc}; }},
+        {"from a destructor while another exception unwinds",
+         [] {
+             try {
+                 const ThrowsWhenDestroyed thrower{throw_bad_alloc};
+                 throw_runtime_error();
+             } catch (...) {
+             }
+         }},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.where);
+        const Captured captured = run_in_child([&] {
+            setup_process();
+            std::fputs("partial", stdout);
+            row.body();
+        });
+        EXPECT_EQ(captured.output, "error: io error: Cannot allocate memory (os error 12)\npartial");
+        EXPECT_EQ(captured.status, records::exit_status::kFailure);
+    }
+}
+
+TEST(Process, AnyOtherExceptionWhereNoCatchReachesStillAborts) {
+    EXPECT_DEATH(
+        {
+            setup_process();
+            through_noexcept(throw_runtime_error);
+        },
+        "terminate called after throwing an instance of 'std::runtime_error'");
+    EXPECT_DEATH(
+        {
+            setup_process();
+            std::terminate();
+        },
+        "terminate called without an active exception");
 }
 
 std::expected<void, StartupError> failing_startup() {

@@ -50,6 +50,12 @@ TEST(BackendError, OsErrorsCarryTheirNumber) {
               "io error: No such file or directory (os error 2)");
 }
 
+// The line written without taking memory is the one the table gives.
+TEST(BackendError, TheConstantOutOfMemoryLineIsTheIoErrorsLine) {
+    EXPECT_EQ(outcome_of(Io::from_errno(ENOMEM)),
+              (CommandOutcome{"", std::string(kOutOfMemoryLine), exit_status::kFailure}));
+}
+
 // The error line escapes the control characters of what Linear or lc wrote,
 // and leaves the rest of the message, and every message that only quotes the
 // user, as it is.

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "strictjson/text_reader.h"
+
 // Every allocation of this test program is counted while `counting` is on,
 // so that a test can tell that freeing took no memory. The sanitizers keep
 // their own allocator, and then only the values are checked.
@@ -130,6 +132,31 @@ TEST(Release, TheGuardReleasesOnAReturnAndOnAnException) {
               }),
               0u);
     EXPECT_EQ(thrown, json::object());
+}
+
+// A member repeated in a text: its last value wins, and the one it replaces
+// is released, not destroyed: the generic way takes a block as large as the
+// list, just when memory may have run out, so reading the text twice over
+// takes no more than reading the list once.
+TEST(Release, AMemberRepeatedInATextReleasesTheValueItReplaces) {
+    std::string arrays = "[";
+    for (int i = 0; i < 1'000; ++i) arrays.append(i == 0 ? "[1]" : ",[1]");
+    arrays.append("]");
+    const auto allocations_reading = [](const std::string& text, const json& expected) {
+        return allocations_of([&] {
+            auto read = strictjson::parse_json(text);
+            ASSERT_TRUE(read);
+            EXPECT_EQ(*read, expected);
+            strictjson::release(*read);
+        });
+    };
+    json once = json::object();
+    once["x"] = json::parse(arrays);
+    const std::size_t read_once = allocations_reading(R"({"x":)" + arrays + "}", once);
+    const std::size_t replaced = allocations_reading(R"({"x":)" + arrays + R"(,"x":1})", json{{"x", 1}});
+    if (kCounted) {
+        EXPECT_LE(replaced, read_once);
+    }
 }
 
 }  // namespace

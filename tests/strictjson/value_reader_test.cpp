@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -44,8 +45,10 @@ constexpr strictjson::FieldSpec kTermFields[] = {
 };
 constexpr strictjson::Shape kTerm{"Term", kTermFields};
 
-std::string error_of(json value) {
-    auto read = strictjson::read_value_as<Change>(std::move(value), kRoot);
+// The message of reading `value`, taken over or where it stands.
+template <class Value>
+std::string error_of(Value&& value) {
+    auto read = strictjson::read_value_as<Change>(std::forward<Value>(value), kRoot);
     return read ? "ok" : read.error().display();
 }
 
@@ -80,7 +83,14 @@ TEST(ValueReader, KindsAndTheirMessages) {
         {"-1.5", "invalid type: floating point `-1.5`, expected struct Change"},
         {"\"x\"", "invalid type: string \"x\", expected struct Change"},
     };
-    for (const auto& c : cases) EXPECT_EQ(error_of(json::parse(c.text)), c.display) << c.text;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(error_of(json::parse(c.text)), c.display);
+        // Read where it stands: the same outcome, and the value as it was.
+        const json value = json::parse(c.text);
+        EXPECT_EQ(error_of(value), c.display);
+        EXPECT_EQ(value, json::parse(c.text));
+    }
 }
 
 TEST(ValueReader, FillsFieldsAndTakesStringsOver) {
@@ -90,6 +100,14 @@ TEST(ValueReader, FillsFieldsAndTakesStringsOver) {
     ASSERT_TRUE(read);
     EXPECT_EQ(*read, (Change{"", 4, {"a", "a"}, std::vector<std::string>{}, 3.0, false}));
     EXPECT_EQ(read->estimate, 3.0);
+
+    // Read where it stands, the strings are copied and the value keeps them.
+    const json kept = json::parse(R"({"title":"t","add":["a"],"labels":["b"],"zz":[[1],{"y":"z"}]})");
+    auto copied = strictjson::read_value_as<Change>(kept, kRoot);
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(*copied,
+              (Change{"t", std::nullopt, {"a"}, std::vector<std::string>{"b"}, std::nullopt, false}));
+    EXPECT_EQ(kept, json::parse(R"({"title":"t","add":["a"],"labels":["b"],"zz":[[1],{"y":"z"}]})"));
 
     // Integers built in code are signed even when not negative.
     auto built = strictjson::read_value_as<Change>(json{{"add", json::array()}, {"priority", 7}}, kRoot);
