@@ -1,7 +1,6 @@
 #include "records/backend_error.h"
 
 #include <array>
-#include <cerrno>
 #include <new>
 #include <vector>
 
@@ -99,7 +98,9 @@ CommandOutcome outcome_of(const BackendError& error) {
         if (kForms[error.variant().index()].quotes_outside) message = unitext::escape_controls(message);
         return refusal(error.exit_code(), "error: " + message);
     } catch (const std::bad_alloc&) {
-        return outcome_of(Io::from_errno(ENOMEM));
+        // What the table gives for Io::from_errno(ENOMEM), without building it
+        // again from the memory that just ran out.
+        return CommandOutcome{{}, std::string(kOutOfMemoryLine), kFailure};
     }
 }
 

@@ -48,8 +48,9 @@ inline CommandOutcome refusal(int status, std::string line) {
 // system's out-of-memory error instead, as for any command that runs out.
 CommandOutcome outcome_of(const BackendError& error);
 
-// That error's line, for the one place that must write it without taking
-// memory: the end of a run that ran out where no catch reached.
+// That error's line, the one Io::from_errno(ENOMEM) gives, for the places
+// that must not build it from the memory that ran out: an error line that
+// did not fit, and the end of a run that ran out where no catch reached.
 inline constexpr std::string_view kOutOfMemoryLine =
     "error: io error: Cannot allocate memory (os error 12)\n";
 

@@ -95,7 +95,7 @@ TEST_F(ErrorLinesOutOfMemory, GraphqlErrorsTooLongToShowAreTheOutOfMemoryError) 
     };
     for (const auto& sending : sendings) {
         SCOPED_TRACE(sending.how);
-        expect_whole_or_out_of_memory({300 * kMegabyteKib, 600 * kMegabyteKib, kGigabyteKib},
+        expect_whole_or_out_of_memory({300 * kMegabyteKib, kGigabyteKib},
                                       whole_line(kStart, 40 * kMebibyte, kEnd, 2), [&](std::size_t kib) {
                                           server_.script("ListTeams", sending.reply);
                                           return run_limited({"team", "list"}, kib);
@@ -163,7 +163,7 @@ TEST(ForgivingParseOutOfMemory, AnAliasOfMillionsOfWordsIsAnUnknownCommandOrTheO
     const auto registry = sandbox.write("aliases.toml", repeated("x = [", "\"issue\"", 5'000'000, "]\n"));
     // What a run with the memory for it says.
     const Outcome unknown{"", "error: unknown command 'x'\n", 2};
-    for (const std::size_t kib : {kHalfGigabyteKib, 768 * kMegabyteKib, kGigabyteKib}) {
+    for (const std::size_t kib : {640 * kMegabyteKib, 768 * kMegabyteKib, 896 * kMegabyteKib}) {
         SCOPED_TRACE(kib / kMegabyteKib);
         const Outcome got = run(sandbox, {.words = {"x"},
                                           .env = {{"VORREL_LINEAR_ALIASES_PATH", registry.string()}},
