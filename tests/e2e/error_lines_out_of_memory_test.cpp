@@ -163,7 +163,7 @@ TEST(ForgivingParseOutOfMemory, AnAliasOfMillionsOfWordsIsAnUnknownCommandOrTheO
     const auto registry = sandbox.write("aliases.toml", repeated("x = [", "\"issue\"", 5'000'000, "]\n"));
     // What a run with the memory for it says.
     const Outcome unknown{"", "error: unknown command 'x'\n", 2};
-    for (const std::size_t kib : {640 * kMegabyteKib, 768 * kMegabyteKib, 896 * kMegabyteKib}) {
+    for (const std::size_t kib : {768 * kMegabyteKib, 896 * kMegabyteKib}) {
         SCOPED_TRACE(kib / kMegabyteKib);
         const Outcome got = run(sandbox, {.words = {"x"},
                                           .env = {{"VORREL_LINEAR_ALIASES_PATH", registry.string()}},

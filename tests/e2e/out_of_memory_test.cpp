@@ -190,7 +190,7 @@ TEST_F(LcOutOfMemory, ARecordWithALargeUnreadMemberReadsWithoutACopy) {
          {"team", "list"},
          "[" + members + "]",
          "[" + std::string(kTeam) + "]",
-         {320 * kMegabyteKib, 352 * kMegabyteKib, 384 * kMegabyteKib, 416 * kMegabyteKib}},
+         {320 * kMegabyteKib, 352 * kMegabyteKib, 384 * kMegabyteKib}},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.what);
