@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <exception>
 #include <new>
-#include <string_view>
 
 #include "fileio/descriptor_io.h"
 #include "records/outcome.h"
@@ -67,8 +66,7 @@ std::terminate_handler library_terminate = nullptr;
         try {
             throw;
         } catch (const std::bad_alloc&) {
-            const std::string_view line = records::kOutOfMemoryLine;
-            (void)fileio::write_all(STDERR_FILENO, line);
+            (void)fileio::write_all(STDERR_FILENO, records::kOutOfMemoryLine);
             exit_process(records::exit_status::kFailure);
         } catch (...) {
         }

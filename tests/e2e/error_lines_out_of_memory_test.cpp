@@ -138,22 +138,14 @@ TEST(WarningsOutOfMemory, AThesaurusWarningTooLongToShowSaysMemoryRanOutAndTheCo
     const WholeRun whole = whole_line(warning + "invalid type: string \"", 16 * kMebibyte,
                                       "\", expected a map at line 1 column 16777237\n", 0, no_aliases);
 
-    bool said_so = false;
-    for (const std::size_t kib : {256 * kMegabyteKib, 384 * kMegabyteKib, kHalfGigabyteKib, kGigabyteKib}) {
-        SCOPED_TRACE(kib / kMegabyteKib);
-        const Outcome got = run(sandbox, {.words = {"alias", "list"},
-                                          .env = {{"VORREL_LINEAR_ALIAS_KG", thesaurus.string()}},
-                                          .address_space_kib = kib});
-        if (got == exhausted) {
-            said_so = true;
-            continue;
-        }
-        EXPECT_EQ(got.status, whole.status);
-        EXPECT_EQ(got.out, whole.out);
-        EXPECT_EQ(got.err.size(), whole.err_size);
-        EXPECT_TRUE(got.err.starts_with(whole.err_start)) << got.err.substr(0, 200);
-    }
-    EXPECT_TRUE(said_so);
+    expect_whole_or_out_of_memory(
+        {256 * kMegabyteKib, 384 * kMegabyteKib, kHalfGigabyteKib, kGigabyteKib}, whole,
+        [&](std::size_t kib) {
+            return run(sandbox, {.words = {"alias", "list"},
+                                 .env = {{"VORREL_LINEAR_ALIAS_KG", thesaurus.string()}},
+                                 .address_space_kib = kib});
+        },
+        exhausted);
 }
 
 TEST(ForgivingParseOutOfMemory, AnAliasOfMillionsOfWordsIsAnUnknownCommandOrTheOutOfMemoryError) {

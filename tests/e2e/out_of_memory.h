@@ -50,16 +50,17 @@ struct WholeRun {
 };
 
 // Runs `run_at` under each limit, in KiB. Each run prints either all that
-// it prints with the memory, or the out-of-memory error and nothing else;
-// where a case's stage moves with the build, a sweep over a few limits
-// still reaches it, and at least one of them must run out.
+// it prints with the memory, or what it prints when memory runs out (the
+// out-of-memory error and nothing else, unless `ran_out_outcome` says
+// otherwise); where a case's stage moves with the build, a sweep over a few
+// limits still reaches it, and at least one of them must run out.
 template <class RunAt>
-void expect_whole_or_out_of_memory(const std::vector<std::size_t>& kibs, const WholeRun& whole,
-                                   RunAt run_at) {
+void expect_whole_or_out_of_memory(const std::vector<std::size_t>& kibs, const WholeRun& whole, RunAt run_at,
+                                   const Outcome& ran_out_outcome = kOutOfMemory) {
     bool ran_out = false;
     for (const std::size_t kib : kibs) {
         const Outcome got = run_at(kib);
-        if (got == kOutOfMemory) {
+        if (got == ran_out_outcome) {
             ran_out = true;
             continue;
         }
