@@ -58,16 +58,32 @@ void hold_closed_standard_descriptors() {
 // C++ library's, which names the exception and aborts.
 std::terminate_handler library_terminate = nullptr;
 
+// Ends the process at once, standard output as it stands.
+[[noreturn]] void end_process(int status) {
+#if defined(__SANITIZE_ADDRESS__)
+    // _Exit skips the check the sanitizer runs at a normal exit; without
+    // this line no run of the program would ever be checked for leaks.
+    __lsan_do_leak_check();
+#endif
+    std::_Exit(status);
+}
+
 // The last line of defence against running out of memory. The exception is
 // the current one here, whatever called for the end; rethrowing it inside a
-// try and writing a constant line takes no memory.
+// try and writing a constant line takes no memory. Another thread may hold
+// standard output's lock, so its partial last line is flushed only when the
+// lock is free: the complete lines are out already.
 [[noreturn]] void end_unreached_exception() noexcept {
     if (std::current_exception() != nullptr) {
         try {
             throw;
         } catch (const std::bad_alloc&) {
             (void)fileio::write_all(STDERR_FILENO, records::kOutOfMemoryLine);
-            exit_process(records::exit_status::kFailure);
+            if (::ftrylockfile(stdout) == 0) {
+                std::fflush(stdout);
+                ::funlockfile(stdout);
+            }
+            end_process(records::exit_status::kFailure);
         } catch (...) {
         }
     }
@@ -147,7 +163,9 @@ namespace vl::app {
 
 void setup_process() {
     hold_closed_standard_descriptors();
-    library_terminate = std::set_terminate(end_unreached_exception);
+    // Set again, the handler would find itself as the one to fall back to.
+    const std::terminate_handler previous = std::set_terminate(end_unreached_exception);
+    if (previous != end_unreached_exception) library_terminate = previous;
     std::signal(SIGPIPE, SIG_IGN);
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     std::setvbuf(stderr, nullptr, _IONBF, 0);
@@ -155,12 +173,7 @@ void setup_process() {
 
 void exit_process(int status) {
     std::fflush(stdout);
-#if defined(__SANITIZE_ADDRESS__)
-    // _Exit skips the check the sanitizer runs at a normal exit; without
-    // this line no run of the program would ever be checked for leaks.
-    __lsan_do_leak_check();
-#endif
-    std::_Exit(status);
+    end_process(status);
 }
 
 }  // namespace vl::app

@@ -12,8 +12,10 @@ namespace vl::app {
 // thrown outside every command, or where unwinding cannot go on: in a
 // destructor, or through a noexcept function) end the run as running out of
 // memory does anywhere else: the io error's line on standard error, written
-// without taking memory, and exit status 1. Any other exception that no
-// catch reaches still aborts. Runs before anything is opened or printed.
+// without taking memory, and exit status 1 (standard output's partial last
+// line goes out only if no other thread holds the stream: that end waits on
+// no lock). Any other exception that no catch reaches still aborts; set up
+// twice, the library's handler is still the one that does that. Runs before anything is opened or printed.
 void setup_process();
 
 // Flushes the C library's standard output, then ends the process at once

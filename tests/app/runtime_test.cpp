@@ -5,12 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <exception>
 #include <functional>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "app/process.h"
 #include "records/outcome.h"
@@ -121,19 +123,49 @@ TEST(Process, RunningOutOfMemoryWhereNoCatchReachesEndsWithTheIoErrorAndStatusOn
     }
 }
 
+// Another thread holding standard output's lock does not hold up the end:
+// the partial last line is lost, the complete ones are out already.
+TEST(Process, RunningOutOfMemoryEndsEvenWhileAnotherThreadHoldsStandardOutput) {
+    const Captured captured = run_in_child([] {
+        setup_process();
+        // A hang ends the child by its alarm, not the test.
+        ::alarm(20);
+        std::fputs("whole\npartial", stdout);
+        std::atomic<bool> held = false;
+        std::thread holder([&] {
+            ::flockfile(stdout);
+            held = true;
+            for (;;) ::pause();
+        });
+        holder.detach();
+        while (!held) std::this_thread::yield();
+        through_noexcept(throw_bad_alloc);
+    });
+    EXPECT_EQ(captured.output, "whole\nerror: io error: Cannot allocate memory (os error 12)\n");
+    EXPECT_EQ(captured.status, records::exit_status::kFailure);
+}
+
 TEST(Process, AnyOtherExceptionWhereNoCatchReachesStillAborts) {
-    EXPECT_DEATH(
-        {
-            setup_process();
-            through_noexcept(throw_runtime_error);
-        },
-        "terminate called after throwing an instance of 'std::runtime_error'");
-    EXPECT_DEATH(
-        {
-            setup_process();
-            std::terminate();
-        },
-        "terminate called without an active exception");
+    // Set up once, or again as a second start would: the library's handler
+    // is still the one that ends the run.
+    for (const int setups : {1, 2}) {
+        SCOPED_TRACE(setups);
+        const auto setup = [setups] {
+            for (int i = 0; i < setups; ++i) setup_process();
+        };
+        EXPECT_DEATH(
+            {
+                setup();
+                through_noexcept(throw_runtime_error);
+            },
+            "terminate called after throwing an instance of 'std::runtime_error'");
+        EXPECT_DEATH(
+            {
+                setup();
+                std::terminate();
+            },
+            "terminate called without an active exception");
+    }
 }
 
 std::expected<void, StartupError> failing_startup() {
