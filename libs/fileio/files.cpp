@@ -114,9 +114,14 @@ std::expected<void, std::error_code> create_directories(const fs::path& path, un
 std::expected<void, std::error_code> create_file(const fs::path& path, std::string_view text, unsigned mode) {
     UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
     if (!fd.valid()) return std::unexpected(last_error());
-    if (auto written = write_all(fd.get(), text); !written) return written;
-    if (const auto closed = fd.close()) return std::unexpected(closed);
-    return {};
+    // The file is the one just made (O_EXCL), so one that could not be
+    // written whole is removed: no reader ever finds it short.
+    std::error_code failed;
+    if (auto written = write_all(fd.get(), text); !written) failed = written.error();
+    if (const auto closed = fd.close(); closed && !failed) failed = closed;
+    if (!failed) return {};
+    ::unlink(path.c_str());
+    return std::unexpected(failed);
 }
 
 std::expected<std::string, std::error_code> read_file(const fs::path& path) {

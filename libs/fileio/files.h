@@ -36,7 +36,8 @@ std::expected<void, std::error_code> create_directories(const std::filesystem::p
 
 // Creates the file at `path` with `mode` (before the umask) and writes
 // `text` into it. Never touches an existing file or follows a link there:
-// that fails with EEXIST. A failed write leaves the file short.
+// that fails with EEXIST. A write or close that fails removes the file it
+// made, and the call returns that error: the file is whole or not there.
 std::expected<void, std::error_code> create_file(const std::filesystem::path& path, std::string_view text,
                                                  unsigned mode);
 

@@ -219,11 +219,13 @@ std::expected<Outcome, SpawnError> run(const Command& command, OutputChannel out
     }
 
     SpawnSetup setup;
-    // This process ignores SIGPIPE; the child must not inherit that, or a
-    // tool writing into a closed pipe would go on instead of stopping.
+    // This process ignores SIGPIPE and SIGXFSZ; the child must not inherit
+    // that, or a tool writing into a closed pipe, or past its file-size
+    // limit, would go on instead of stopping.
     sigset_t defaults;
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGXFSZ);
     sigset_t none;
     sigemptyset(&none);
     ::posix_spawnattr_setsigdefault(&setup.attr_, &defaults);

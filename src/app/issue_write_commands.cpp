@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <new>
 
 #include "app/backend_call.h"
 #include "app/replay.h"
@@ -88,9 +89,14 @@ std::string guard_refusal(std::string_view state, const std::vector<std::string>
 }
 
 // Best effort: a record that cannot be written changes nothing of the
-// command's outcome, so nothing of it is reported.
+// command's outcome, so nothing of it is reported. Memory that runs out
+// while the record is made is one more such failure: the change is done by
+// then, and reporting it as failed would have it made again.
 void leave_replay_record(std::string_view action, std::string_view target, const RunSettings& run) {
-    (void)write_replay_record(ReplayCommand{"issue", action, target, run.backend, run.argv});
+    try {
+        (void)write_replay_record(ReplayCommand{"issue", action, target, run.backend, run.argv});
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 // Standard input as it comes, so that lines typed on a terminal are taken

@@ -167,6 +167,9 @@ void setup_process() {
     const std::terminate_handler previous = std::set_terminate(end_unreached_exception);
     if (previous != end_unreached_exception) library_terminate = previous;
     std::signal(SIGPIPE, SIG_IGN);
+    // A write past the file-size limit fails with EFBIG, as one onto a full
+    // disk does, rather than ending the run after the change is made.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     std::setvbuf(stderr, nullptr, _IONBF, 0);
 }

@@ -108,12 +108,16 @@ std::optional<std::string> Sandbox::read(std::string_view relative) const {
 
 Outcome run(const Sandbox& sandbox, const Invocation& invocation) {
     std::vector<std::string> argv;
-    const bool through_shell = !invocation.redirect.empty() || invocation.address_space_kib;
+    const bool through_shell =
+        !invocation.redirect.empty() || invocation.address_space_kib || invocation.file_size_kib;
     if (through_shell) {
-        const std::string limit = invocation.address_space_kib
-                                      ? "ulimit -v " + std::to_string(*invocation.address_space_kib) + " && "
-                                      : "";
-        argv = {"sh", "-c", limit + "exec \"$0\" \"$@\" " + invocation.redirect, VL_BINARY};
+        std::string limits;
+        if (invocation.address_space_kib)
+            limits += "ulimit -v " + std::to_string(*invocation.address_space_kib) + " && ";
+        // The shell counts file sizes in blocks of 512 bytes.
+        if (invocation.file_size_kib)
+            limits += "ulimit -f " + std::to_string(*invocation.file_size_kib * 2) + " && ";
+        argv = {"sh", "-c", limits + "exec \"$0\" \"$@\" " + invocation.redirect, VL_BINARY};
         argv.insert(argv.end(), invocation.words.begin(), invocation.words.end());
     } else if (!invocation.empty_argv) {
         argv.push_back(invocation.program_name.value_or(VL_BINARY));

@@ -76,6 +76,11 @@ struct Invocation {
     // sets it, just before the program starts); none leaves it as it is.
     // AddressSanitizer reserves far more than any such limit at its start.
     std::optional<std::size_t> address_space_kib{};
+    // The largest file the program may write, in KiB (`ulimit -f`, just
+    // before the program starts), as on a disk with that much room; none
+    // leaves it as it is. A write past it fails with EFBIG, or ends a program
+    // that does not ignore SIGXFSZ.
+    std::optional<std::size_t> file_size_kib{};
 };
 
 // Runs the program built as VL_BINARY. A run that takes longer than half a

@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -129,6 +132,44 @@ TEST_F(FilesTest, ANewFileIsCreatedWithItsModeAndNeverOverAnExistingOneOrThrough
     EXPECT_EQ(create_file((dir_ / "link").string(), "other", 0600), std::unexpected(os_error(EEXIST)));
     EXPECT_FALSE(fs::exists(dir_ / "target"));
     EXPECT_EQ(create_file((dir_ / "missing" / "f").string(), "", 0600), std::unexpected(os_error(ENOENT)));
+}
+
+// What create_file returns in a child process whose files may grow to
+// `limit` bytes, as on a disk with that much room: the error's number, 0
+// when it succeeds.
+int create_file_with_room(const fs::path& path, const std::string& text, rlim_t limit) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // A write past the limit then fails with EFBIG rather than ending the child.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit room{limit, limit};
+        if (::setrlimit(RLIMIT_FSIZE, &room) != 0) ::_exit(255);
+        const auto created = create_file(path, text, 0600);
+        ::_exit(created ? 0 : created.error().value());
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(FilesTest, ANewFileThatCannotBeWrittenWholeIsRemovedAndItsErrorReturned) {
+    constexpr rlim_t kRoom = 64 * 1024;
+    const struct {
+        const char* name;
+        std::size_t size;
+        int error;
+    } cases[] = {
+        {"fits", kRoom, 0},
+        // The first write stops at the limit, the next one fails.
+        {"one byte over", kRoom + 1, EFBIG},
+        {"far over", 5 * kRoom + 3, EFBIG},
+    };
+    for (const auto& c : cases) {
+        const std::string text(c.size, 'x');
+        EXPECT_EQ(create_file_with_room(dir_ / c.name, text, kRoom), c.error) << c.name;
+    }
+    EXPECT_EQ(names(), std::set<std::string>{"fits"});
+    EXPECT_EQ(read_file((dir_ / "fits").string()), std::string(kRoom, 'x'));
 }
 
 TEST_F(FilesTest, ReadingGivesTheBytesOrTheErrno) {

@@ -87,14 +87,17 @@ TEST(RunChild, StandardInputIsTheNullDeviceOrInherited) {
     EXPECT_EQ(inherited->out, std::string(own, static_cast<std::size_t>(n)) + "\n");
 }
 
-TEST(RunChild, ResetsBrokenPipeToItsDefaultInTheChild) {
+TEST(RunChild, ResetsBrokenPipeAndFileTooLargeToTheirDefaultsInTheChild) {
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     const auto result = run(Command{.program = "grep", .args = {"^SigIgn:", "/proc/self/status"}});
     std::signal(SIGPIPE, SIG_DFL);
+    std::signal(SIGXFSZ, SIG_DFL);
     ASSERT_TRUE(result) << result.error().message();
     ASSERT_TRUE(result->out.starts_with("SigIgn:")) << result->out;
     const unsigned long long ignored = std::stoull(result->out.substr(7), nullptr, 16);
     EXPECT_EQ(ignored & (1ull << (SIGPIPE - 1)), 0u) << result->out;
+    EXPECT_EQ(ignored & (1ull << (SIGXFSZ - 1)), 0u) << result->out;
 }
 
 TEST(RunChild, TellsAMissingProgramFromOtherStartFailures) {
