@@ -44,12 +44,14 @@ class OutOfMemory : public AgainstFakeLinear {
 
 TEST_F(OutOfMemory, AnAnswerWhoseValueDoesNotFitIsAnIoError) {
     SKIP_WHEN_SANITIZED();
-    // 183 MB of teams, sent with their Content-Length; forty million empty
-    // objects under a member nobody reads; 6,000,000 users.
-    const std::string teams = team_answer(6'000'000);
+    // A million teams, 31 MB sent with their Content-Length, take some
+    // 600 MB once read; ten million empty objects under a member nobody
+    // reads, some 950 MB; a million users, some 670 MB. Each limit is well
+    // short of that and well above the 24 MB that an empty answer takes.
+    const std::string teams = team_answer(1'000'000);
     const std::string empties =
-        repeated(R"({"data":{"teams":{"nodes":[]}},"unread":[)", "{}", 40'000'000, "]}");
-    const std::string users = repeated(R"({"data":{"users":{"nodes":[)", kUser, 6'000'000, "]}}}");
+        repeated(R"({"data":{"teams":{"nodes":[]}},"unread":[)", "{}", 10'000'000, "]}");
+    const std::string users = repeated(R"({"data":{"users":{"nodes":[)", kUser, 1'000'000, "]}}}");
     const struct {
         const char* what;
         std::vector<std::string> words;
@@ -57,11 +59,11 @@ TEST_F(OutOfMemory, AnAnswerWhoseValueDoesNotFitIsAnIoError) {
         const std::string& body;
         std::size_t kib;
     } table[] = {
-        {"teams as json", {"team", "list", "--format", "json"}, "ListTeams", teams, kGigabyteKib},
-        {"teams as a table", {"team", "list", "--format", "table"}, "ListTeams", teams, kGigabyteKib},
-        {"teams as ndjson", {"team", "list", "--format", "ndjson"}, "ListTeams", teams, kHalfGigabyteKib},
-        {"an unread member", {"team", "list"}, "ListTeams", empties, kHalfGigabyteKib},
-        {"users", {"user", "list"}, "ListUsers", users, kGigabyteKib},
+        {"teams as json", {"team", "list", "--format", "json"}, "ListTeams", teams, 256 * kMegabyteKib},
+        {"teams as a table", {"team", "list", "--format", "table"}, "ListTeams", teams, 256 * kMegabyteKib},
+        {"teams as ndjson", {"team", "list", "--format", "ndjson"}, "ListTeams", teams, 128 * kMegabyteKib},
+        {"an unread member", {"team", "list"}, "ListTeams", empties, 128 * kMegabyteKib},
+        {"users", {"user", "list"}, "ListUsers", users, 256 * kMegabyteKib},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.what);
@@ -88,39 +90,43 @@ TEST_F(OutOfMemory, ABatchLineWhoseValueDoesNotFitIsAnIoErrorAndNothingIsSent) {
 }
 
 // A member repeated: the last value wins, and the one it replaces, however
-// large, is let go without taking memory.
+// large, is let go without taking memory. Assigned over, the value would be
+// taken apart onto a stack; an array inside an array goes onto it element by
+// element, so that the stack grows as the array did and the fault needs
+// well above what reading took.
 TEST_F(OutOfMemory, AMemberRepeatedAfterALargeValueReadsAsItsLastValue) {
     SKIP_WHEN_SANITIZED();
     const std::string answer =
-        repeated(R"({"data":{"teams":{"nodes":[]}},"x":[)", "1", 14'000'000, R"(],"x":1})");
+        repeated(R"({"data":{"teams":{"nodes":[]}},"x":[[)", "1", 12'000'000, R"(]],"x":1})");
     const WholeRun empty{"[]\n", "", 0, 0};
+    // The run is whole from 438 MB of address space; assigning over the
+    // first value needs 696 MB.
     expect_whole_or_out_of_memory(
-        {256 * kMegabyteKib, 384 * kMegabyteKib, kHalfGigabyteKib}, empty, [&](std::size_t kib) {
+        {256 * kMegabyteKib, 384 * kMegabyteKib}, 560 * kMegabyteKib, empty, [&](std::size_t kib) {
             server_.script("ListTeams", {.status = 200, .reason = "OK", .body = answer});
             return run_limited({"team", "list", "--format", "json"}, kib);
         });
-    // Read whole where memory suffices.
-    server_.script("ListTeams", {.status = 200, .reason = "OK", .body = answer});
-    EXPECT_EQ(run_limited({"team", "list", "--format", "json"}, kGigabyteKib), (Outcome{"[]\n", "", 0}));
 }
 
 // A change Linear did not confirm is refused with its answer, written from
 // where it stands rather than from a copy.
 TEST_F(OutOfMemory, AnUnconfirmedChangeWithALargeAnswerIsRefusedWithItOrRunsOut) {
     SKIP_WHEN_SANITIZED();
-    constexpr std::size_t kCount = 3'000'000;
+    constexpr std::size_t kCount = 1'500'000;
     const std::string answer =
         repeated(R"({"data":{"commentCreate":{"success":false,"junk":[)", "[1]", kCount, "]}}}");
     constexpr std::string_view kStart = R"(error: GraphQL response contained errors: {"junk":[[1],)";
     const WholeRun refused{
         "", std::string(kStart),
         kStart.size() - 4 + kCount * 4 - 1 + std::string_view(R"(],"success":false})").size() + 1, 2};
-    expect_whole_or_out_of_memory(
-        {256 * kMegabyteKib, 384 * kMegabyteKib, kHalfGigabyteKib, 768 * kMegabyteKib}, refused,
-        [&](std::size_t kib) {
-            server_.script("AddComment", {.status = 200, .reason = "OK", .body = answer});
-            return run_limited({"comment", "add", "ENG-1", "--body", "x"}, kib);
-        });
+    // The run is whole from 167 MB of address space; a copy of the answer
+    // needs 329 MB.
+    expect_whole_or_out_of_memory({96 * kMegabyteKib, 128 * kMegabyteKib, 160 * kMegabyteKib},
+                                  224 * kMegabyteKib, refused, [&](std::size_t kib) {
+                                      server_.script("AddComment",
+                                                     {.status = 200, .reason = "OK", .body = answer});
+                                      return run_limited({"comment", "add", "ENG-1", "--body", "x"}, kib);
+                                  });
 }
 
 // lc prints the answer from a file and ends normally, after noting its
@@ -167,11 +173,12 @@ TEST_F(LcOutOfMemory, ALargeAnswerThatFitsStillReadsWhole) {
 }
 
 // Records are read from lc's answer where they stand: a member nobody reads,
-// however large, is never copied.
+// however large, is never copied. Each row is whole under a limit that a
+// copy of the record does not fit.
 TEST_F(LcOutOfMemory, ARecordWithALargeUnreadMemberReadsWithoutACopy) {
     SKIP_WHEN_SANITIZED();
     std::string members = "{";
-    for (std::size_t i = 0; i < 2'000'000; ++i)
+    for (std::size_t i = 0; i < 1'000'000; ++i)
         members.append("\"u").append(std::to_string(i)).append("\":[1],");
     members.append(R"("id":"t","key":"K","name":"N"})");
     const struct {
@@ -180,17 +187,22 @@ TEST_F(LcOutOfMemory, ARecordWithALargeUnreadMemberReadsWithoutACopy) {
         std::string answer;
         std::string small;  // the same answer without the unread member
         std::vector<std::size_t> kibs;
+        std::size_t whole_kib;
     } table[] = {
-        {"a team with 3,200,000 unread arrays",
+        // Whole from 149 MB of address space; with a copy, from 317 MB.
+        {"a team with 1,600,000 unread arrays",
          {"team", "get", "K"},
-         repeated(R"({"id":"t","key":"K","name":"N","unread":[)", "[1]", 3'200'000, "]}"),
+         repeated(R"({"id":"t","key":"K","name":"N","unread":[)", "[1]", 1'600'000, "]}"),
          std::string(kTeam),
-         {256 * kMegabyteKib, 384 * kMegabyteKib, kHalfGigabyteKib}},
-        {"a listed team with 2,000,000 unread members",
+         {96 * kMegabyteKib, 128 * kMegabyteKib},
+         192 * kMegabyteKib},
+        // Whole from 194 MB of address space; with a copy, from 331 MB.
+        {"a listed team with 1,000,000 unread members",
          {"team", "list"},
          "[" + members + "]",
          "[" + std::string(kTeam) + "]",
-         {320 * kMegabyteKib, 352 * kMegabyteKib, 384 * kMegabyteKib}},
+         {128 * kMegabyteKib, 160 * kMegabyteKib},
+         256 * kMegabyteKib},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.what);
@@ -198,12 +210,12 @@ TEST_F(LcOutOfMemory, ARecordWithALargeUnreadMemberReadsWithoutACopy) {
         const Outcome whole = run_lc(row.words, std::nullopt);
         ASSERT_EQ(whole.status, 0) << whole.err;
         lc_answering(row.answer);
-        expect_whole_or_out_of_memory(row.kibs, WholeRun{whole.out, "", 0, 0}, [&](std::size_t kib) {
-            const Outcome got = run_lc(row.words, kib);
-            expect_lc_gone();
-            return got;
-        });
-        EXPECT_EQ(run_lc(row.words, kGigabyteKib), whole);
+        expect_whole_or_out_of_memory(row.kibs, row.whole_kib, WholeRun{whole.out, "", 0, 0},
+                                      [&](std::size_t kib) {
+                                          const Outcome got = run_lc(row.words, kib);
+                                          expect_lc_gone();
+                                          return got;
+                                      });
     }
 }
 
