@@ -1,4 +1,4 @@
-// Rendering of long lists: the table and NDJSON text of issues, the team
+// Rendering of long lists: the table, JSON and NDJSON text of issues, the team
 // list as printed (with its compact write and read-back), and JSON-LD.
 #include <benchmark/benchmark.h>
 
@@ -48,6 +48,13 @@ void BM_IssuesTable(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_IssuesTable)->Arg(10000);
+
+void BM_IssuesJson(benchmark::State& state) {
+    const auto issues = make_issues(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(render_issues(issues, OutputFormat::Json));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_IssuesJson)->Arg(10000);
 
 void BM_IssuesNdjson(benchmark::State& state) {
     const auto issues = make_issues(static_cast<std::size_t>(state.range(0)));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "records/writer.h"
+#include "render/list_room.h"
 
 namespace vl::render {
 
@@ -17,18 +18,15 @@ inline std::string with_newline(std::string text) {
     return text;
 }
 
-// A list of records as a pretty JSON array ("[]" when empty) and a newline.
-// A long list takes room at once for as many records as the first, with a
-// quarter more for longer ones, so that the text is not copied over as it
-// grows; room never written costs no memory.
+// A list of records as a pretty JSON array ("[]" when empty) and a newline,
+// sized from the records once the first is written.
 template <class R>
 std::string pretty_list_line(std::span<const R> list) {
     records::PrettyWriter writer;
     writer.begin_array();
     for (const R& record : list) {
         records::write_record(record, writer);
-        if (&record == list.data() && list.size() > 1)
-            writer.reserve(writer.text().size() * list.size() / 4 * 5 + 64);
+        if (&record == list.data() && list.size() > 1) writer.reserve(list_room(list, writer.text().size()));
     }
     writer.end_array();
     return with_newline(std::move(writer).take());

@@ -7,6 +7,7 @@
 
 #include "records/records.h"
 #include "records/writer.h"
+#include "render/list_room.h"
 
 namespace vl::render {
 
@@ -21,11 +22,12 @@ auto json_lines(std::span<const R> records) {
 // empty; the empty text for an empty list.
 template <class R>
 std::string render_ndjson(std::span<const R> records) {
-    // Sized from the first line so that a long list is not copied over and
-    // over as the text grows; each line is released as soon as it is in.
+    // Sized from the records once the first line is in, so that a long list
+    // is not copied over and over as the text grows; each line is released
+    // as soon as it is in.
     std::string out;
     for (auto&& line : json_lines(records)) {
-        if (out.empty()) out.reserve((line.size() + line.size() / 4 + 1) * records.size());
+        if (out.empty()) out.reserve(list_room(records, line.size() + 1));
         out.append(line).push_back('\n');
     }
     return out;
