@@ -1,8 +1,12 @@
 // Error and warning lines that quote a long text from outside: escaped for
 // the terminal, a control character takes six bytes, so the line may not
 // fit where the text did. The run then ends with the out-of-memory error,
-// or, for a warning, says that memory ran out and goes on; the forgiving
-// parse of a huge alias likewise. Never the end of the process.
+// or, for a warning, says that memory ran out and goes on. A bad_alloc that
+// no catch reaches ends the run with that same error, so a sweep that took
+// it at every limit would pass whatever ran out: each sweep also names a
+// limit, a quarter or more above the peak measured here, under which the
+// run must be whole. Whether an error line that did not fit gave way to the
+// error is told in tests/records/backend_error_out_of_memory_test.cpp.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -74,29 +78,33 @@ TEST_F(ErrorLinesOutOfMemory, GraphqlErrorsTooLongToShowAreTheOutOfMemoryError) 
     EXPECT_EQ(run_limited({"team", "list"}, 48 * kMegabyteKib),
               (Outcome{"", std::string(kStart) + "ab\\u{7f}c" + std::string(kEnd), 2}));
 
-    // A mebibyte fits in a small limit, its line of seven does not.
+    // A mebibyte fits in a small limit, its line of seven does not: from 40
+    // to 64 MB the line is what runs out. Whole from 66 MB here; 84 leaves a
+    // quarter more.
     const std::string mebibyte = answer(kMebibyte);
-    expect_whole_or_out_of_memory({40 * kMegabyteKib, 48 * kMegabyteKib, 56 * kMegabyteKib},
-                                  whole_line(kStart, kMebibyte, kEnd, 2), [&](std::size_t kib) {
-                                      server_.script("ListTeams",
-                                                     {.status = 200, .reason = "OK", .body = mebibyte});
-                                      return run_limited({"team", "list"}, kib);
-                                  });
+    expect_whole_or_out_of_memory(
+        {40 * kMegabyteKib, 48 * kMegabyteKib, 56 * kMegabyteKib}, 84 * kMegabyteKib,
+        whole_line(kStart, kMebibyte, kEnd, 2), [&](std::size_t kib) {
+            server_.script("ListTeams", {.status = 200, .reason = "OK", .body = mebibyte});
+            return run_limited({"team", "list"}, kib);
+        });
 
-    // Forty mebibytes, however they are sent.
-    const std::string forty = answer(40 * kMebibyte);
+    // Eight mebibytes, however they are sent: from 80 to 240 MB the line is
+    // what runs out, early on and near its end. Whole from 256 MB here; 336
+    // leaves a quarter more.
+    const std::string eight = answer(8 * kMebibyte);
     const struct {
         const char* how;
         ScriptedReply reply;
     } sendings[] = {
-        {"plain", {.status = 200, .reason = "OK", .body = forty}},
-        {"chunked", {.raw = chunked(forty)}},
-        {"gzip", {.status = 200, .reason = "OK", .body = forty, .gzip = true}},
+        {"plain", {.status = 200, .reason = "OK", .body = eight}},
+        {"chunked", {.raw = chunked(eight)}},
+        {"gzip", {.status = 200, .reason = "OK", .body = eight, .gzip = true}},
     };
     for (const auto& sending : sendings) {
         SCOPED_TRACE(sending.how);
-        expect_whole_or_out_of_memory({300 * kMegabyteKib, kGigabyteKib},
-                                      whole_line(kStart, 40 * kMebibyte, kEnd, 2), [&](std::size_t kib) {
+        expect_whole_or_out_of_memory({100 * kMegabyteKib, 200 * kMegabyteKib}, 336 * kMegabyteKib,
+                                      whole_line(kStart, 8 * kMebibyte, kEnd, 2), [&](std::size_t kib) {
                                           server_.script("ListTeams", sending.reply);
                                           return run_limited({"team", "list"}, kib);
                                       });
@@ -105,23 +113,28 @@ TEST_F(ErrorLinesOutOfMemory, GraphqlErrorsTooLongToShowAreTheOutOfMemoryError) 
 
 TEST_F(ErrorLinesOutOfMemory, LcsStandardErrorTooLongToShowIsTheOutOfMemoryError) {
     SKIP_WHEN_SANITIZED();
-    sandbox_.install_tool("lc", failing_lc(16 * kMebibyte));
-    const WholeRun failed = whole_line("error: `lc` exited with code 1: ", 16 * kMebibyte, "\n", 1);
+    sandbox_.install_tool("lc", failing_lc(8 * kMebibyte));
+    const WholeRun failed = whole_line("error: `lc` exited with code 1: ", 8 * kMebibyte, "\n", 1);
+    // From 48 to 200 MB the line is what runs out. Whole from 239 MB here;
+    // 304 leaves a quarter more.
     for (const std::vector<std::string>& words :
          {std::vector<std::string>{"team", "list"}, std::vector<std::string>{"issue", "get", "ENG-1"}}) {
         SCOPED_TRACE(words.front());
         expect_whole_or_out_of_memory(
-            {64 * kMegabyteKib, 128 * kMegabyteKib, 200 * kMegabyteKib, 300 * kMegabyteKib}, failed,
-            [&](std::size_t kib) {
+            {48 * kMegabyteKib, 100 * kMegabyteKib, 150 * kMegabyteKib, 200 * kMegabyteKib},
+            304 * kMegabyteKib, failed, [&](std::size_t kib) {
                 return run_limited(words, kib, {{"VORREL_LINEAR_BACKEND", "lc"}});
             });
     }
 
-    // The upload runs lc under the GraphQL backend too.
+    // The upload runs lc under the GraphQL backend too. From 200 to 290 MB
+    // its line is what runs out. Whole from 296 MB here; 376 leaves a
+    // quarter more.
     const WholeRun upload_failed =
-        whole_line("error: backend unavailable: lc attachment upload failed: ", 16 * kMebibyte, "\n", 6);
+        whole_line("error: backend unavailable: lc attachment upload failed: ", 8 * kMebibyte, "\n", 6);
     expect_whole_or_out_of_memory(
-        {200 * kMegabyteKib, 300 * kMegabyteKib, 400 * kMegabyteKib}, upload_failed, [&](std::size_t kib) {
+        {200 * kMegabyteKib, 240 * kMegabyteKib, 280 * kMegabyteKib}, 376 * kMegabyteKib, upload_failed,
+        [&](std::size_t kib) {
             return run_limited({"attachment", "upload", "--issue", "ENG-1", "--file", "F"}, kib);
         });
 }
@@ -138,8 +151,11 @@ TEST(WarningsOutOfMemory, AThesaurusWarningTooLongToShowSaysMemoryRanOutAndTheCo
     const WholeRun whole = whole_line(warning + "invalid type: string \"", 16 * kMebibyte,
                                       "\", expected a map at line 1 column 16777237\n", 0, no_aliases);
 
+    // Up to 416 MB the thesaurus itself does not fit; from 480 to 576 MB
+    // its warning is what runs out. Whole from 695 MB here; 896 leaves a
+    // quarter more.
     expect_whole_or_out_of_memory(
-        {256 * kMegabyteKib, 384 * kMegabyteKib, kHalfGigabyteKib, kGigabyteKib}, whole,
+        {256 * kMegabyteKib, 384 * kMegabyteKib, kHalfGigabyteKib}, 896 * kMegabyteKib, whole,
         [&](std::size_t kib) {
             return run(sandbox, {.words = {"alias", "list"},
                                  .env = {{"VORREL_LINEAR_ALIAS_KG", thesaurus.string()}},
@@ -148,20 +164,29 @@ TEST(WarningsOutOfMemory, AThesaurusWarningTooLongToShowSaysMemoryRanOutAndTheCo
         exhausted);
 }
 
-TEST(ForgivingParseOutOfMemory, AnAliasOfMillionsOfWordsIsAnUnknownCommandOrTheOutOfMemoryError) {
+// The parse gives up an alias once its words outrun every path, even inside
+// one alias's words. Walking them all first would copy each word and join
+// them all into one text: with words of a kilobyte, more memory than
+// reading the registry takes.
+TEST(ForgivingParseOutOfMemory, AHugeAliasIsAnUnknownCommandWithLittleMoreMemoryThanItsRegistry) {
     SKIP_WHEN_SANITIZED();
     Sandbox sandbox;
-    // 40 MB of valid TOML.
-    const auto registry = sandbox.write("aliases.toml", repeated("x = [", "\"issue\"", 5'000'000, "]\n"));
-    // What a run with the memory for it says.
-    const Outcome unknown{"", "error: unknown command 'x'\n", 2};
-    for (const std::size_t kib : {768 * kMegabyteKib, 896 * kMegabyteKib}) {
-        SCOPED_TRACE(kib / kMegabyteKib);
-        const Outcome got = run(sandbox, {.words = {"x"},
-                                          .env = {{"VORREL_LINEAR_ALIASES_PATH", registry.string()}},
-                                          .address_space_kib = kib});
-        EXPECT_THAT(got, ::testing::AnyOf(unknown, kOutOfMemory));
-    }
+    // 33 MB of TOML: x stands for 33,000 words of a kilobyte, y for a path.
+    const std::string word = "\"" + std::string(1000, 'w') + "\"";
+    const auto registry =
+        sandbox.write("aliases.toml", "y = [\"issue\", \"get\"]\n" + repeated("x = [", word, 33'000, "]\n"));
+    const auto run_under = [&](std::string alias, std::size_t kib) {
+        return run(sandbox, {.words = {std::move(alias)},
+                             .env = {{"VORREL_LINEAR_ALIASES_PATH", registry.string()}},
+                             .address_space_kib = kib});
+    };
+    // The registry is read from 117 MB on here; one that does not fit reads
+    // as none, which would leave x unknown as well, so y's usage error shows
+    // that it was read. Walking all of x's words first needs 179 MB; 150 MB
+    // lies between, a quarter above the first.
+    constexpr std::size_t kWholeKib = 150 * kMegabyteKib;
+    EXPECT_THAT(run_under("y", kWholeKib).err, ::testing::HasSubstr("Usage: vorrel-linear issue get "));
+    EXPECT_EQ(run_under("x", kWholeKib), (Outcome{"", "error: unknown command 'x'\n", 2}));
 }
 
 }  // namespace

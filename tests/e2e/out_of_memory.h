@@ -55,14 +55,27 @@ inline bool is_whole(const Outcome& got, const WholeRun& whole) {
            got.err.starts_with(whole.err_start) && (got.err.empty() || got.err.ends_with('\n'));
 }
 
-// Runs `run_at` under each limit, in KiB. Each run prints either all that
-// it prints with the memory, or what it prints when memory runs out (the
-// out-of-memory error and nothing else, unless `ran_out_outcome` says
+// Runs `run_at` under each limit of `kibs`, in KiB. Each run prints either
+// all that it prints with the memory, or what it prints when memory runs out
+// (the out-of-memory error and nothing else, unless `ran_out_outcome` says
 // otherwise); where a case's stage moves with the build, a sweep over a few
-// limits still reaches it, and at least one of them must run out.
+// limits still reaches it, and at least one of them must run out. Then it
+// runs under `whole_kib`, where the run must print all that it prints with
+// the memory: a limit with room above the program's peak and below what the
+// fault the sweep guards against would need, so that the fault, come back,
+// fails the sweep even though running out is never an abort. The caller's
+// comment gives both figures.
 template <class RunAt>
-void expect_whole_or_out_of_memory(const std::vector<std::size_t>& kibs, const WholeRun& whole, RunAt run_at,
+void expect_whole_or_out_of_memory(const std::vector<std::size_t>& kibs, std::size_t whole_kib,
+                                   const WholeRun& whole, RunAt run_at,
                                    const Outcome& ran_out_outcome = kOutOfMemory) {
+    // The texts may be huge: only their start goes into a report.
+    const auto report = [](std::size_t kib, const Outcome& got) {
+        return "under " + std::to_string(kib / kMegabyteKib) + " MB: status " + std::to_string(got.status) +
+               ", standard output of " + std::to_string(got.out.size()) + " bytes starting \"" +
+               got.out.substr(0, 200) + "\", standard error of " + std::to_string(got.err.size()) +
+               " bytes starting \"" + got.err.substr(0, 200) + "\"";
+    };
     bool ran_out = false;
     for (const std::size_t kib : kibs) {
         const Outcome got = run_at(kib);
@@ -70,30 +83,11 @@ void expect_whole_or_out_of_memory(const std::vector<std::size_t>& kibs, const W
             ran_out = true;
             continue;
         }
-        // The texts may be huge: only their start goes into the report.
-        EXPECT_TRUE(is_whole(got, whole))
-            << "under " << kib / kMegabyteKib << " MB: status " << got.status << ", standard output of "
-            << got.out.size() << " bytes starting \"" << got.out.substr(0, 200) << "\", standard error of "
-            << got.err.size() << " bytes starting \"" << got.err.substr(0, 200) << "\"";
+        EXPECT_TRUE(is_whole(got, whole)) << report(kib, got);
     }
     EXPECT_TRUE(ran_out) << "no limit ran out of memory";
-}
-
-// As above, and then under `whole_kib`, where the run must print all that it
-// prints with the memory: a limit with room above the program's peak and
-// below what the fault the sweep guards against would need, so that the
-// fault, come back, fails the sweep even though running out is never an
-// abort. The caller's comment gives both figures.
-template <class RunAt>
-void expect_whole_or_out_of_memory(const std::vector<std::size_t>& kibs, std::size_t whole_kib,
-                                   const WholeRun& whole, RunAt run_at,
-                                   const Outcome& ran_out_outcome = kOutOfMemory) {
-    expect_whole_or_out_of_memory(kibs, whole, run_at, ran_out_outcome);
     const Outcome got = run_at(whole_kib);
-    EXPECT_TRUE(is_whole(got, whole))
-        << "under " << whole_kib / kMegabyteKib << " MB, where the run must be whole: status " << got.status
-        << ", standard output of " << got.out.size() << " bytes, standard error of " << got.err.size()
-        << " bytes starting \"" << got.err.substr(0, 200) << "\"";
+    EXPECT_TRUE(is_whole(got, whole)) << "where the run must be whole, " << report(whole_kib, got);
 }
 
 }  // namespace vl::e2e

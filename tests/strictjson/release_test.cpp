@@ -8,49 +8,19 @@
 #include <string>
 
 #include "strictjson/text_reader.h"
-
-// Every allocation of this test program is counted while `counting` is on,
-// so that a test can tell that freeing took no memory. The sanitizers keep
-// their own allocator, and then only the values are checked.
-#if !defined(__SANITIZE_ADDRESS__)
-namespace {
-bool counting = false;
-std::size_t allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (counting) ++allocations;
-    if (void* block = std::malloc(size != 0 ? size : 1)) return block;
-    throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
-}
-constexpr bool kCounted = true;
-#else
-namespace {
-bool counting = false;
-std::size_t allocations = 0;
-}  // namespace
-constexpr bool kCounted = false;
-#endif
+#include "support/watched_allocations.h"
 
 namespace {
 
 using nlohmann::json;
 
-// The allocations `act` makes.
+// The blocks `act` allocates; none are counted under the sanitizers, whose
+// allocator is their own.
 template <class Act>
 std::size_t allocations_of(Act&& act) {
-    allocations = 0;
-    counting = true;
-    act();
-    counting = false;
-    return allocations;
+    return vl::support::taken_by(act).blocks;
 }
+constexpr bool kCounted = vl::support::kWatched;
 
 json teams(std::size_t count) {
     json list = json::array();
