@@ -100,15 +100,6 @@ class GraphqlWrites : public ::testing::Test {
         return names;
     }
     json variables(std::size_t i) const { return server_.requests().at(i).json()["variables"]; }
-    fs::path replay_root() const { return sandbox_.home() / ".vorrel-linear" / "replay"; }
-    std::vector<fs::path> replay_files() const {
-        std::vector<fs::path> files;
-        if (!fs::exists(replay_root())) return files;
-        for (const auto& entry : fs::recursive_directory_iterator(replay_root())) {
-            if (entry.is_regular_file()) files.push_back(entry.path());
-        }
-        return files;
-    }
 
     Sandbox sandbox_;
     FakeLinearServer server_;
@@ -196,7 +187,7 @@ TEST_F(GraphqlWrites, CreateRefusesAfterOnlyTheLookupsThatComeFirst) {
         EXPECT_EQ(run_words(words), refused(c.message)) << c.message;
         EXPECT_EQ(operations(before), expected_operations) << c.message;
     }
-    EXPECT_THAT(replay_files(), IsEmpty());
+    EXPECT_THAT(sandbox_.replay_files(), IsEmpty());
 }
 
 TEST_F(GraphqlWrites, AnUnconfirmedCreateFailsWithLinearsAnswer) {
@@ -207,7 +198,7 @@ TEST_F(GraphqlWrites, AnUnconfirmedCreateFailsWithLinearsAnswer) {
         (Outcome{"", "error: GraphQL response contained errors: {\"issue\":null,\"success\":false}\n", 2}));
     // Without --labels a create sends no labelIds at all.
     EXPECT_EQ(variables(1), (json{{"input", {{"teamId", kTeamId}, {"title", "t"}}}}));
-    EXPECT_THAT(replay_files(), IsEmpty());
+    EXPECT_THAT(sandbox_.replay_files(), IsEmpty());
 }
 
 // ---- update -----------------------------------------------------------------
@@ -326,7 +317,7 @@ TEST_F(GraphqlWrites, UpdateRefusesBeforeAnyMutationAndOnlyTheAssigneeMayBeLooke
         EXPECT_EQ(run_words(words), refused(c.message)) << c.message;
         EXPECT_EQ(operations(before), c.lookups) << c.message;
     }
-    EXPECT_THAT(replay_files(), IsEmpty());
+    EXPECT_THAT(sandbox_.replay_files(), IsEmpty());
 }
 
 TEST_F(GraphqlWrites, TheGuardRefusesAnotherStateWithoutUpdatingAndLetsTheNamedOnesThrough) {
@@ -343,7 +334,7 @@ TEST_F(GraphqlWrites, TheGuardRefusesAnotherStateWithoutUpdatingAndLetsTheNamedO
     server_.script_data("GetIssue", fetched("Backlog"));
     EXPECT_EQ(run_words({"issue", "update", "ENG-7", "--if-current", "backlog"}),
               (Outcome{"", "guard: aborting update: state is 'Backlog', not in [\"backlog\"]\n", 2}));
-    EXPECT_THAT(replay_files(), IsEmpty());
+    EXPECT_THAT(sandbox_.replay_files(), IsEmpty());
 
     server_.script_data("GetIssue", fetched("Done"));
     server_.script_data("UpdateIssue", updated("ENG-7"));
@@ -381,7 +372,7 @@ TEST_F(GraphqlWrites, DeletePrintsTheIdAsTypedOnlyWhenLinearConfirms) {
               refused("permanent issue deletion is not supported by the graphql backend; use "
                       "VORREL_LINEAR_BACKEND=lc"));
     EXPECT_EQ(server_.requests().size(), sent);
-    EXPECT_THAT(replay_files(), IsEmpty());
+    EXPECT_THAT(sandbox_.replay_files(), IsEmpty());
 }
 
 // ---- batch ------------------------------------------------------------------
@@ -407,7 +398,7 @@ TEST_F(GraphqlWrites, BatchPrintsTheUpdatedIssuesInEveryFormat) {
     EXPECT_EQ(variables(0), (json{{"id", "ENG-1"}, {"input", {{"labelIds", json::array()}}}}));
     EXPECT_EQ(variables(1), (json{{"id", "ENG-2"}, {"input", {{"title", "B"}}}}));
     // A batch leaves no replay record.
-    EXPECT_THAT(replay_files(), IsEmpty());
+    EXPECT_THAT(sandbox_.replay_files(), IsEmpty());
 
     const std::size_t sent = server_.requests().size();
     for (std::size_t f = 0; f < std::size(kFormats); ++f) {
@@ -506,7 +497,7 @@ TEST_F(GraphqlWrites, CreateAndUpdateLeaveAPrivateReplayRecordOfTheWordsAsTyped)
                   .status,
               0);
 
-    std::vector<fs::path> files = replay_files();
+    std::vector<fs::path> files = sandbox_.replay_files();
     ASSERT_EQ(files.size(), 2u);
     std::vector<json> records;
     for (const fs::path& file : files)
@@ -555,12 +546,12 @@ TEST_F(GraphqlWrites, CreateAndUpdateLeaveAPrivateReplayRecordOfTheWordsAsTyped)
         const auto millis = std::chrono::floor<std::chrono::milliseconds>(instant - seconds).count();
         const std::string id = std::to_string(seconds.time_since_epoch().count()) + std::to_string(millis);
         EXPECT_EQ(record["id"], id);
-        EXPECT_EQ(files[i], replay_root() / day / (id + ".json"));
+        EXPECT_EQ(files[i], sandbox_.replay_root() / day / (id + ".json"));
         EXPECT_EQ(mode_of(files[i]), 0600u);
         EXPECT_EQ(mode_of(files[i].parent_path()), 0700u);
     }
-    EXPECT_EQ(mode_of(replay_root()), 0700u);
-    EXPECT_EQ(mode_of(replay_root().parent_path()), 0700u);
+    EXPECT_EQ(mode_of(sandbox_.replay_root()), 0700u);
+    EXPECT_EQ(mode_of(sandbox_.replay_root().parent_path()), 0700u);
 }
 
 TEST_F(GraphqlWrites, UnderLcTheRecordNamesTheLcBackend) {
@@ -576,7 +567,7 @@ TEST_F(GraphqlWrites, UnderLcTheRecordNamesTheLcBackend) {
     ASSERT_EQ(run_words({"issue", "update", "ENG-5", "--estimate", "2.5"}, "", env).status, 0);
     EXPECT_THAT(server_.requests(), IsEmpty());
 
-    const std::vector<fs::path> files = replay_files();
+    const std::vector<fs::path> files = sandbox_.replay_files();
     ASSERT_EQ(files.size(), 2u);
     std::vector<std::string> targets;
     for (const fs::path& file : files) {

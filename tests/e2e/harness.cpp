@@ -106,6 +106,15 @@ std::optional<std::string> Sandbox::read(std::string_view relative) const {
     return support::read_file(home_ / relative);
 }
 
+std::vector<std::filesystem::path> Sandbox::replay_files() const {
+    std::vector<std::filesystem::path> files;
+    if (!std::filesystem::exists(replay_root())) return files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(replay_root())) {
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    }
+    return files;
+}
+
 Outcome run(const Sandbox& sandbox, const Invocation& invocation) {
     std::vector<std::string> argv;
     const bool through_shell =

@@ -49,6 +49,10 @@ class Sandbox {
     std::filesystem::path install_tool(std::string_view name, std::string_view script) const;
     // The file's content, or none when it can't be read.
     std::optional<std::string> read(std::string_view relative) const;
+    // The folder of the replay records the runs left, and every file below
+    // it (none when it is not there).
+    std::filesystem::path replay_root() const { return home() / ".vorrel-linear" / "replay"; }
+    std::vector<std::filesystem::path> replay_files() const;
 
   private:
     support::TempDir home_{"vorrel-linear-e2e"};

@@ -60,18 +60,7 @@ class ReplayRecords : public AgainstFakeLinear {
         return run(sandbox_, limits);
     }
 
-    // Every file below the records' folder; the folder itself is gone
-    // before each run.
-    std::vector<fs::path> record_files() const {
-        const fs::path root = sandbox_.home() / ".vorrel-linear" / "replay";
-        std::vector<fs::path> files;
-        if (!fs::exists(root)) return files;
-        for (const auto& entry : fs::recursive_directory_iterator(root)) {
-            if (entry.is_regular_file()) files.push_back(entry.path());
-        }
-        return files;
-    }
-    void remove_records() const { fs::remove_all(sandbox_.home() / ".vorrel-linear"); }
+    void remove_records() const { fs::remove_all(sandbox_.replay_root()); }
 
     std::size_t updates_sent() const {
         std::size_t sent = 0;
@@ -97,13 +86,13 @@ TEST_F(ReplayRecords, ARecordTheDiskCannotHoldIsLeftOutAndTheChangeIsPrintedAsWi
         const Outcome with_room{command.printed + records::to_pretty_json(changed_issue()) + "\n", "", 0};
         remove_records();
         ASSERT_EQ(run_limited(command.words, {}), with_room);
-        const std::vector<fs::path> made = record_files();
+        const std::vector<fs::path> made = sandbox_.replay_files();
         ASSERT_EQ(made.size(), 1u);
         EXPECT_GT(fs::file_size(made[0]), std::uintmax_t{64 * 1024});
 
         remove_records();
         EXPECT_EQ(run_limited(command.words, {.file_size_kib = 64}), with_room);
-        EXPECT_THAT(record_files(), IsEmpty());
+        EXPECT_THAT(sandbox_.replay_files(), IsEmpty());
     }
 }
 
@@ -126,7 +115,7 @@ TEST_F(ReplayRecords, MemoryThatRunsOutForTheRecordLeavesNoneAndTheConfirmedChan
     words.insert(words.end(), {"--if-current", "Backlog"});
     const Outcome whole{"updated: " + records::to_pretty_json(changed_issue()) + "\n", "", 0};
     ASSERT_EQ(run_limited(words, {}), whole);
-    ASSERT_EQ(record_files().size(), 1u);
+    ASSERT_EQ(sandbox_.replay_files().size(), 1u);
 
     // Upwards from limits that the program does not start under, to the
     // first with room for the record: here it runs from 34 MB, and the
@@ -138,7 +127,7 @@ TEST_F(ReplayRecords, MemoryThatRunsOutForTheRecordLeavesNoneAndTheConfirmedChan
         remove_records();
         const std::size_t before = updates_sent();
         const Outcome got = run_limited(words, {.address_space_kib = mb * kMegabyteKib});
-        const std::vector<fs::path> made = record_files();
+        const std::vector<fs::path> made = sandbox_.replay_files();
         for (const fs::path& file : made) EXPECT_TRUE(json::accept(support::read_file(file).value_or("")));
         if (updates_sent() == before) continue;
         EXPECT_EQ(got, whole);
